@@ -59,7 +59,7 @@ CControlEditorFrame::CControlEditorFrame(kEnvironment& environment, kTemplateLis
 CControlEditorFrame::~CControlEditorFrame()
 {
     if (m_bSinkInstalled) {
-        SetDrawingChangeSink(m_pPreviousSink);
+        m_environment.Provide<kDrawingChangeSink>(m_pPreviousSink);
         if (CControlShell::GetEditorFrame() == this)
             CControlShell::SetEditorFrame(m_pPreviousShellFrame.data());
     }
@@ -151,7 +151,7 @@ bool CControlEditorFrame::Create(const QRect& rect)
 
     // Steps on the edited drawing are reported here while the frame lives, and the
     // control's shell runs its dialogs over it and sends it the frames' messages.
-    m_pPreviousSink = SetDrawingChangeSink(this);
+    m_pPreviousSink = m_environment.Provide<kDrawingChangeSink>(this);
     m_pPreviousShellFrame = CControlShell::SetEditorFrame(this);
     m_bSinkInstalled = true;
     return true;

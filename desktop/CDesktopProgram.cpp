@@ -92,7 +92,7 @@ CDesktopProgram::CDesktopProgram(const kEnvironment& base) : m_environment(&base
     m_environment.SetApp(&m_app);
     m_environment.Provide<kDesktopShell>(this);
     m_environment.EnterModule();
-    m_pPreviousSink = SetDrawingChangeSink(this);
+    m_environment.Provide<kDrawingChangeSink>(this);
 }
 
 CDesktopProgram::~CDesktopProgram()
@@ -103,7 +103,7 @@ CDesktopProgram::~CDesktopProgram()
     m_pDrawingServer.reset();
     m_pSplashWnd.reset();
     m_pMainFrame.reset();
-    SetDrawingChangeSink(m_pPreviousSink);
+    m_environment.Provide<kDrawingChangeSink>(nullptr);
     m_environment.LeaveModule();
     SetTheApp(m_pPreviousApp);
 }

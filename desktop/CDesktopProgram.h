@@ -147,7 +147,6 @@ private:
     // The program's environment: over what main() gave the module's, with the program
     // as the shell; the module's while the program lives.
     kEnvironment m_environment;
-    kDrawingChangeSink* m_pPreviousSink = nullptr;
     CDrawingDocTemplate m_docTemplate{m_environment};
     CRecentFileList m_recentFiles{kRecentFiles};
     CCommandLineInfo m_cmdInfo;

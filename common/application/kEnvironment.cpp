@@ -58,9 +58,14 @@ kEnvironment::~kEnvironment()
     std::vector<kEnvironment*>& living = Living();
     living.erase(std::find(living.begin(), living.end(), this));
     for (kEnvironment* other : living) {
-        if (other->m_pBase == this)
+        if (other->m_pBase == this) {
             other->m_pBase = m_pBase;
+            // Their services may lead on to this one's.
+            other->m_kept.insert(other->m_kept.begin(), m_kept.begin(), m_kept.end());
+        }
     }
+    while (!m_kept.empty())
+        m_kept.pop_back();
 }
 
 kEnvironment& kEnvironment::Module()

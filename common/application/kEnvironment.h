@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 class CDC;
 class CQvDrawApp;
@@ -146,6 +147,22 @@ public:
         m_services[std::type_index(typeid(Service))] = service;
         return previous;
     }
+    // The same with a service the environment keeps alive while it lives, so that each
+    // environment's services are its own; returns the one found before.
+    template <class Service, class Made>
+    Service* Provide(std::unique_ptr<Made> service)
+    {
+        return Provide<Service>(static_cast<Service*>(&Keep(std::move(service))));
+    }
+    // Keeps the object alive while the environment lives (a service given through one of
+    // the setters above); the last kept goes first.
+    template <class Made>
+    Made& Keep(std::unique_ptr<Made> object)
+    {
+        Made& kept = *object;
+        m_kept.emplace_back(std::move(object));
+        return kept;
+    }
 
 private:
     // A member given here (possibly as none), else taken from the base.
@@ -199,4 +216,6 @@ private:
     // In the module's line: the environment that was the module's before this one.
     bool m_entered = false;
     kEnvironment* m_pReplaced = nullptr;
+    // The services made for this environment alone.
+    std::vector<std::shared_ptr<void>> m_kept;
 };

@@ -2,6 +2,8 @@
 #include "OptionText.h"
 #include "PathMacros.h"
 #include "TemplateIconCache.h"
+#include "kEnvironment.h"
+#include "kIconLibraryReader.h"
 #include "kTemplateLists.h"
 #include "platform/base/CFile.h"
 #include "platform/profile/AppProfile.h"
@@ -33,14 +35,8 @@ std::unordered_map<const kSettings*, Look>& Looks()
     return looks;
 }
 
-kSettings::IconLibraryReader& IconReader()
-{
-    static kSettings::IconLibraryReader reader;
-    return reader;
-}
-
 // The template lists name their templates through it.
-const CSeam g_iconReaderSeam("the icon library's reader", CSeam::kAlways, {}, [](const IServiceScope&) { return !IconReader(); });
+const CSeam g_iconReaderSeam("the icon library's reader", CSeam::kAlways, {}, kEnvironment::Lacks<kIconLibraryReader>);
 
 // Both separators count: stored paths carry backslashes, paths of this system slashes.
 std::size_t LastSeparator(const std::string& path)
@@ -168,7 +164,7 @@ void kSettings::CheckFirstUse()
         EnsureUserTemplateFolder();
 }
 
-void kSettings::CheckTemplateFolders(kTemplateLists& templateLists)
+void kSettings::CheckTemplateFolders(kTemplateLists& templateLists, kIconLibraryReader* reader)
 {
     if (m_templateFoldersDone)
         return;
@@ -187,7 +183,7 @@ void kSettings::CheckTemplateFolders(kTemplateLists& templateLists)
         RemoveFile(temp);
     // A folder that can be searched at all counts as found, empty or not.
     if (!usable || !CanListFolder(folder)) {
-        CopyTemplatesToUserFolder();
+        CopyTemplatesToUserFolder(reader);
         templateLists.ReloadFolders();
     }
 }
@@ -238,12 +234,7 @@ bool kSettings::GetPerUserTemplateFolder(std::string& folder)
     return CreateFolder(folder);
 }
 
-void kSettings::SetIconLibraryReader(IconLibraryReader reader)
-{
-    IconReader() = std::move(reader);
-}
-
-void kSettings::CopyTemplatesToUserFolder()
+void kSettings::CopyTemplatesToUserFolder(kIconLibraryReader* reader)
 {
     std::string templateRoot;
     if (!GetPerUserTemplateFolder(templateRoot))
@@ -263,8 +254,7 @@ void kSettings::CopyTemplatesToUserFolder()
         const std::string lastName = cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
 
         std::vector<std::string> texts;
-        if (cut != std::string::npos && IconReader() &&
-            !IconReader()(TemplateIconCacheToRead(trimmed), texts))
+        if (cut != std::string::npos && reader && !reader->ReadIconTexts(TemplateIconCacheToRead(trimmed), texts))
             texts.clear();
 
         const std::string target = templateRoot + "\\" + lastName;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+class kIconLibraryReader;
 class kTemplateLists;
 
 // A cache key: the section and the key kept apart, so that ("AB", "C") and ("A", "BC")
@@ -65,13 +66,15 @@ public:
     // made, with no user's profile laid over it, ever.
     void UseOnlyTheProfileSet() { m_firstUseDone = TRUE; }
     // Once per run: when the first template folder lies in the installation or cannot be
-    // written or listed, copy the templates into the per-user folder and let the lists
-    // reload.
-    void CheckTemplateFolders(kTemplateLists& templateLists);
+    // written or listed, copy the templates into the per-user folder (named through the
+    // reader, see CopyTemplatesToUserFolder) and let the lists reload.
+    void CheckTemplateFolders(kTemplateLists& templateLists, kIconLibraryReader* reader);
     // Lays the user's profile over the shared one and reads every value again; says once
     // when there is no per-user folder to keep changes in.
     void UsePerUserProfile();
-    void CopyTemplatesToUserFolder();
+    // The templates each template folder's icon library names (read through the reader,
+    // which the drawing model gives in the environment; without one none are named).
+    void CopyTemplatesToUserFolder(kIconLibraryReader* reader);
     // Writes "Symbolics"/"TemplUser" (the user's template folder) to the user's profile
     // when the profile has none, and makes the private template folders inside it.
     static void EnsureUserTemplateFolder();
@@ -81,13 +84,6 @@ public:
     static bool GetPerUserFolder(std::string& folder);
     // The user's template folder: "Template" in the per-user data folder (made).
     static bool GetPerUserTemplateFolder(std::string& folder);
-
-    // Reads the annotation texts of the icons on the "IconsLayer1" icon layer of an icon
-    // library file; false when the file cannot be loaded or lacks that layer. The drawing
-    // model installs it (it lives above this layer); without one no templates are named.
-    using IconLibraryReader =
-        std::function<bool(const std::string& libraryPath, std::vector<std::string>& texts)>;
-    static void SetIconLibraryReader(IconLibraryReader reader);
 
 private:
     void Store(const std::string& section, const std::string& key, std::string text);

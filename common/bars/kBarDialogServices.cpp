@@ -57,19 +57,14 @@ int kBarDialogServices::RunInPlaceText(CInPlaceTextDlg& dlg)
 
 void InstallBarServices(kEnvironment& environment)
 {
-    static kBarDialogServices services;
     InstallBarMeasureServices(environment);
-    // Installed again, the services must not become their own next.
-    if (&environment.Dialogs() != &services) {
-        services.SetNext(environment.HasDialogs() ? &environment.Dialogs() : nullptr);
-        environment.SetDialogs(&services);
-    }
-    static kBarShapeDialogServices shapeServices;
-    if (kShapeDialogServices* installed = environment.Find<kShapeDialogServices>(); installed != &shapeServices) {
-        shapeServices.SetNext(installed);
-        environment.Provide<kShapeDialogServices>(&shapeServices);
-    }
-    static CBarConstructors bars;
+    // Each lead on to those the environment held before.
+    environment.SetDialogs(&environment.Keep(
+        std::make_unique<kBarDialogServices>(environment.HasDialogs() ? &environment.Dialogs() : nullptr)));
+    environment.Provide<kShapeDialogServices>(
+        std::make_unique<kBarShapeDialogServices>(environment.Find<kShapeDialogServices>()));
+    auto made = std::make_unique<CBarConstructors>();
+    CBarConstructors& bars = *made;
     bars.Set(CStationLineBar::kTemplateId, &CPropertyBar::Construct<CStationLineBar>);
     bars.Set(CLineBar::kBarId, &CPropertyBar::Construct<CLineBar>);
     bars.Set(CLineTextBar::kBarId, &CPropertyBar::Construct<CLineTextBar>);
@@ -93,5 +88,5 @@ void InstallBarServices(kEnvironment& environment)
     bars.Set(CIntersectionBar::kBarId, &CPropertyBar::Construct<CIntersectionBar>);
     bars.Set(CCurbReturnBar::kBarId, &CPropertyBar::Construct<CCurbReturnBar>);
     bars.Set(CSymbolBar::kBarId, &CPropertyBar::Construct<CSymbolBar>);
-    environment.Provide(&bars);
+    environment.Provide<CBarConstructors>(std::move(made));
 }

@@ -9,10 +9,8 @@ class kEnvironment;
 class kBarDialogServices : public kDialogServices
 {
 public:
+    // Over the services asked for the dialogs these do not offer; null for none.
     explicit kBarDialogServices(kDialogServices* next = nullptr) : m_pNext(next) {}
-
-    // The services asked for the dialogs these do not offer; null for none.
-    void SetNext(kDialogServices* next) { m_pNext = next; }
 
     bool Offers(Dialog dialog) const override;
     int RunPointPosition(CPointPositionDlg& dlg) override;
@@ -22,6 +20,6 @@ private:
     kDialogServices* m_pNext;
 };
 
-// Installs the services, those of the measure dialogs, the shape dialogs and the bars at
-// start-up (after the engine's); may be run again.
+// Gives the environment these services, those of the measure dialogs, the shape dialogs
+// and the bars, its own, at start-up (after the engine's); may be run again.
 void InstallBarServices(kEnvironment& environment);

@@ -12,6 +12,5 @@ int kBarMeasureDialogServices::RunLegLength(CLegLengthDlg& dlg)
 
 void InstallBarMeasureServices(kEnvironment& environment)
 {
-    static kBarMeasureDialogServices services;
-    environment.Provide<kMeasureDialogServices>(&services);
+    environment.Provide<kMeasureDialogServices>(std::make_unique<kBarMeasureDialogServices>());
 }

@@ -10,8 +10,6 @@ class kBarShapeDialogServices : public kShapeDialogServices
 public:
     explicit kBarShapeDialogServices(kShapeDialogServices* next = nullptr) : m_pNext(next) {}
 
-    void SetNext(kShapeDialogServices* next) { m_pNext = next; }
-
     bool Offers(Dialog dialog) const override;
     int RunEditText(CEditTextDlg& dlg) override;
     int RunFormattedText(CFormattedTextDlg& dlg) override;

@@ -10,6 +10,7 @@
 #include "common/application/TemplateIconCache.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kEnvironment.h"
+#include "common/application/kIconLibraryReader.h"
 #include "common/application/kScale.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
@@ -69,7 +70,7 @@ CNewDrawingDlg::CNewDrawingDlg(kTemplateLists* templateLists, kEnvironment& envi
     m_textBox = IconTextBox(settings);
     m_nCellHeight = settings.GetInt(kSection, "IconHeight", 75) + m_textBox.dy + settings.GetInt(kSection, "IconRowGutter", 5);
     if (m_pTemplateLists)
-        settings.CheckTemplateFolders(*m_pTemplateLists);
+        settings.CheckTemplateFolders(*m_pTemplateLists, environment.Find<kIconLibraryReader>());
     setObjectName(QStringLiteral("dialog%1").arg(IDD));
     if (!CDialogTemplate::Create(IDD, *this))
         return;

@@ -2,6 +2,7 @@
 #include "common/application/FileServices.h"
 #include "common/application/PathMacros.h"
 #include "common/application/kEnvironment.h"
+#include "common/application/kIconLibraryReader.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "common/model/CCorvaneDoc.h"
@@ -46,7 +47,8 @@ CSaveTemplateDlg::CSaveTemplateDlg(kDrawing& drawing, kTemplateLists* templateLi
     : QDialog(parent), m_pDrawing(&drawing)
 {
     if (templateLists)
-        drawing.Environment().Settings().CheckTemplateFolders(*templateLists);
+        drawing.Environment().Settings().CheckTemplateFolders(*templateLists,
+                                                              drawing.Environment().Find<kIconLibraryReader>());
     if (!CDialogTemplate::Create(IDD, *this))
         return;
     m_pGroups = qobject_cast<QListWidget*>(CDialogTemplate::GetDlgItem(*this, IDC_GROUPS));

@@ -11,18 +11,6 @@
 
 namespace {
 
-CStaticLink::Opener& TheOpener()
-{
-    static CStaticLink::Opener opener;
-    return opener;
-}
-
-std::function<void()>& TheBeeper()
-{
-    static std::function<void()> beeper;
-    return beeper;
-}
-
 // Only what a browser shows is opened: a link must not run a program or open a file.
 bool IsWebAddress(const QUrl& url)
 {
@@ -67,16 +55,6 @@ void CStaticLink::ApplyLook()
     setAutoFillBackground(false);
 }
 
-void CStaticLink::SetOpener(Opener opener)
-{
-    TheOpener() = std::move(opener);
-}
-
-void CStaticLink::SetBeeper(std::function<void()> beeper)
-{
-    TheBeeper() = std::move(beeper);
-}
-
 bool CStaticLink::OpenLink()
 {
     if (m_link.empty())
@@ -84,10 +62,10 @@ bool CStaticLink::OpenLink()
     const QUrl url(QString::fromStdString(m_link).trimmed(), QUrl::StrictMode);
     bool opened = false;
     if (IsWebAddress(url))
-        opened = TheOpener() ? TheOpener()(url.toString().toStdString()) : QDesktopServices::openUrl(url);
+        opened = m_opener ? m_opener(url.toString().toStdString()) : QDesktopServices::openUrl(url);
     if (!opened) {
-        if (TheBeeper())
-            TheBeeper()();
+        if (m_beeper)
+            m_beeper();
         else
             QApplication::beep();
         return false;

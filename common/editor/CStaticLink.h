@@ -30,10 +30,10 @@ public:
     // The colour the text shows in.
     COLORREF TextColor() const { return m_bVisited ? m_colorVisited : m_colorUnvisited; }
 
-    // Replaces how addresses are opened and how a refusal sounds (null restores the
-    // desktop's); tests answer without a browser.
-    static void SetOpener(Opener opener);
-    static void SetBeeper(std::function<void()> beeper);
+    // Replaces how this link opens addresses and how its refusal sounds (null restores
+    // the desktop's); tests answer without a browser.
+    void SetOpener(Opener opener) { m_opener = std::move(opener); }
+    void SetBeeper(std::function<void()> beeper) { m_beeper = std::move(beeper); }
 
     COLORREF m_colorUnvisited = kLinkColor;
     COLORREF m_colorVisited = kVisitedColor;
@@ -47,4 +47,7 @@ protected:
 
 private:
     void ApplyLook();
+
+    Opener m_opener;
+    std::function<void()> m_beeper;
 };

@@ -117,8 +117,6 @@ int QtProgressServices::PercentWrites(const CProgressDlg& dlg) const
 
 void InstallEditorServices(kEnvironment& environment)
 {
-    static QtProgressServices progress;
-    environment.SetProgress(&progress);
-    static QtPrintDialogServices printDialogs;
-    environment.SetPrintDialogs(&printDialogs);
+    environment.SetProgress(&environment.Keep(std::make_unique<QtProgressServices>()));
+    environment.SetPrintDialogs(&environment.Keep(std::make_unique<QtPrintDialogServices>()));
 }

@@ -10,7 +10,7 @@ void InstallEngineServices(kEnvironment& environment)
 {
     LoadProgramResources();
     RegisterMeasureClasses();
-    InstallDocumentReaders();
+    InstallDocumentReaders(environment);
     InstallRenderCopyServices(environment);
     InstallStreetToolShapes(environment);
     InstallMeasureToolShapes(environment);

@@ -1,9 +1,10 @@
 #pragma once
 // How a figure reaches the shapes that hold figures. The figures lie below the shape
 // model, so they cannot build a line shape or a closed-figure shape themselves: the
-// model installs a factory at start-up and WrapInShape asks it. Without one, a figure
-// cannot be wrapped and WrapInShape answers null. The shapes it makes are handed on as
-// objects: what a shape is, only the model above knows.
+// shapes give a factory in the environment at start-up and WrapInShape asks the one of
+// the environment it is given. Without one, a figure cannot be wrapped and WrapInShape
+// answers null. The shapes it makes are handed on as objects: what a shape is, only the
+// model above knows.
 #include "platform/base/WinTypes.h"
 
 class CObject;
@@ -19,9 +20,4 @@ public:
     virtual CObject* MakeLineShape(outlineFigure* figure) = 0;
     // A closed-figure shape adopting the figure, with its property-bar id.
     virtual CObject* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) = 0;
-
-    // The installed factory, or null.
-    static FigureShapeFactory* Get();
-    // Installs the factory (not owned; null removes it) and returns the previous one.
-    static FigureShapeFactory* Install(FigureShapeFactory* factory);
 };

@@ -125,9 +125,9 @@ kFigure* cfCirc::Clone() const
     return circle.release();
 }
 
-CObject* cfCirc::WrapInShape() const
+CObject* cfCirc::WrapInShape(const kEnvironment& environment) const
 {
-    return closedFigure::WrapInShape();
+    return closedFigure::WrapInShape(environment);
 }
 
 HCURSOR cfCirc::GetCursor() const

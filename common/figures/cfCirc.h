@@ -40,7 +40,7 @@ public:
     // A new circle holding a clone of the square.
     kFigure* Clone() const override;
     // A closed-figure shape holding a clone of the circle.
-    CObject* WrapInShape() const override;
+    CObject* WrapInShape(const kEnvironment& environment) const override;
     HCURSOR GetCursor() const override;
     // Both keep a circle: an upright square of the transformed width.
     void Transform(const Matrix& matrix) override;

@@ -105,9 +105,9 @@ kFigure* cfWrap::Clone() const
     return m_pFigure ? m_pFigure->Clone() : nullptr;
 }
 
-CObject* cfWrap::WrapInShape() const
+CObject* cfWrap::WrapInShape(const kEnvironment& environment) const
 {
-    return m_pFigure ? m_pFigure->WrapInShape() : nullptr;
+    return m_pFigure ? m_pFigure->WrapInShape(environment) : nullptr;
 }
 
 HCURSOR cfWrap::GetCursor() const

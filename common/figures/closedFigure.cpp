@@ -3,6 +3,7 @@
 #include "MouseCapture.h"
 #include "RubberBand.h"
 #include "FigureShapeFactory.h"
+#include "common/application/kEnvironment.h"
 
 #include "common/context/Sdc.h"
 #include "common/context/kIntContext.h"
@@ -13,12 +14,6 @@
 #include <memory>
 
 IMPLEMENT_SERIAL(closedFigure, kFigure, 1)
-
-namespace {
-
-constinit closedFigure::RectangleMaker g_rectangleMaker = nullptr;
-
-} // namespace
 
 int closedFigure::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
 {
@@ -54,28 +49,19 @@ int closedFigure::TrackMouse(kMouseEvent& event, ksDrawTracker& tracker)
     return kTrackGoOn;
 }
 
-CObject* closedFigure::WrapInShape() const
+CObject* closedFigure::WrapInShape(const kEnvironment& environment) const
 {
     std::unique_ptr<kFigure> clone(Clone());
     auto* closed = dynamic_cast<closedFigure*>(clone.get());
-    FigureShapeFactory* factory = FigureShapeFactory::Get();
+    FigureShapeFactory* factory = environment.Find<FigureShapeFactory>();
     if (!closed || !factory)
         return nullptr;
     clone.release();
     return factory->MakeClosedFigureShape(closed, kPropertyBarId);
 }
 
-closedFigure::RectangleMaker closedFigure::SetRectangleMaker(RectangleMaker maker)
-{
-    const RectangleMaker previous = g_rectangleMaker;
-    g_rectangleMaker = maker;
-    return previous;
-}
-
 closedFigure* closedFigure::MakeRectangle(const SRect& bounds)
 {
-    if (g_rectangleMaker)
-        return g_rectangleMaker(bounds);
     std::unique_ptr<CObject> object(CRuntimeClass::CreateObject("cfRect"));
     auto* rect = dynamic_cast<closedFigure*>(object.get());
     if (!rect)
@@ -85,26 +71,31 @@ closedFigure* closedFigure::MakeRectangle(const SRect& bounds)
     return rect;
 }
 
-closedFigure* closedFigure::ToRect() const
+closedFigure* closedFigure::MakeBoundsRectangle() const
 {
     return MakeRectangle(GetBounds());
 }
 
+closedFigure* closedFigure::ToRect() const
+{
+    return MakeBoundsRectangle();
+}
+
 closedFigure* closedFigure::ToSquare() const
 {
-    const std::unique_ptr<closedFigure> rect(MakeRectangle(GetBounds()));
+    const std::unique_ptr<closedFigure> rect(MakeBoundsRectangle());
     return rect ? rect->ToSquare() : nullptr;
 }
 
 closedFigure* closedFigure::ToCircle() const
 {
-    const std::unique_ptr<closedFigure> rect(MakeRectangle(GetBounds()));
+    const std::unique_ptr<closedFigure> rect(MakeBoundsRectangle());
     return rect ? rect->ToCircle() : nullptr;
 }
 
 closedFigure* closedFigure::ToEllipse() const
 {
-    const std::unique_ptr<closedFigure> rect(MakeRectangle(GetBounds()));
+    const std::unique_ptr<closedFigure> rect(MakeBoundsRectangle());
     return rect ? rect->ToEllipse() : nullptr;
 }
 

@@ -9,17 +9,14 @@ class closedFigure : public kFigure
 {
     DECLARE_SERIAL(closedFigure)
 public:
-    // Makes the rectangle figure spanning the bounds (centre, width, height, angle 0).
-    using RectangleMaker = closedFigure* (*)(const SRect& bounds);
-
     closedFigure() = default;
     ~closedFigure() override = default;
 
     // Rubber-band creation: the drag's two corners set the figure, drawn and erased with
     // an exclusive-or pen.
     int TrackMouse(kMouseEvent& event, ksDrawTracker& tracker) override;
-    // A closed-figure shape around a clone (through the installed shape factory).
-    CObject* WrapInShape() const override;
+    // A closed-figure shape around a clone (through the shape factory of the environment).
+    CObject* WrapInShape(const kEnvironment& environment) const override;
 
     // New figures the caller owns; null when no rectangle can be made.
     virtual closedFigure* ToRect() const;
@@ -35,14 +32,16 @@ public:
     // The property bar of closed-figure shapes.
     static constexpr WORD kPropertyBarId = 7068;
 
-    // Who makes rectangles from bounds. Without a maker of its own the rectangle figure
-    // is created by its class name ("cfRect") and set from the bounds' corners. Returns
-    // the previous maker.
-    static RectangleMaker SetRectangleMaker(RectangleMaker maker);
-    // A new rectangle spanning the bounds, or null.
+    // A new rectangle spanning the bounds, or null: the rectangle figure created by its
+    // class name ("cfRect") and set from the bounds' corners.
     static closedFigure* MakeRectangle(const SRect& bounds);
 
 protected:
+    // The rectangle of the figure's bounds its conversions and frame queries start from
+    // (MakeRectangle of the bounds), or null; a figure with a frame of its own may make
+    // another.
+    virtual closedFigure* MakeBoundsRectangle() const;
+
     closedFigure(const closedFigure&) = default;
     closedFigure& operator=(const closedFigure&) = default;
 };

@@ -135,7 +135,7 @@ kFigure* kFigure::Clone() const
     return nullptr;
 }
 
-CObject* kFigure::WrapInShape() const
+CObject* kFigure::WrapInShape(const kEnvironment&) const
 {
     return nullptr;
 }

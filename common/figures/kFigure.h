@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class kEnvironment;
 class Matrix;
 class Sdc;
 class kMouseEvent;
@@ -78,7 +79,7 @@ public:
     virtual kFigure* Clone() const;
     // A new shape holding a copy, which the caller owns; null when none can be made. A
     // shape of the model above, handed on as the object it is.
-    virtual CObject* WrapInShape() const;
+    virtual CObject* WrapInShape(const kEnvironment& environment) const;
     virtual HCURSOR GetCursor() const;
     // Whether the point is on a grip; gives its kind and index (and an angle where the
     // grip has one).

@@ -113,9 +113,9 @@ kFigure* olWrap::Clone() const
     return m_pFigure->Clone();
 }
 
-CObject* olWrap::WrapInShape() const
+CObject* olWrap::WrapInShape(const kEnvironment& environment) const
 {
-    return m_pFigure->WrapInShape();
+    return m_pFigure->WrapInShape(environment);
 }
 
 HCURSOR olWrap::GetCursor() const

@@ -44,7 +44,7 @@ public:
     SPoint GetCentre() const override;
     // A clone of the figure inside, not a new wrapper.
     kFigure* Clone() const override;
-    CObject* WrapInShape() const override;
+    CObject* WrapInShape(const kEnvironment& environment) const override;
     HCURSOR GetCursor() const override;
     bool HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const override;
     bool HitSecondaryGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const override;

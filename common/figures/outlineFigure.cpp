@@ -2,6 +2,7 @@
 
 #include "MouseCapture.h"
 #include "FigureShapeFactory.h"
+#include "common/application/kEnvironment.h"
 
 #include "common/application/kScale.h"
 #include "common/context/kIntContext.h"
@@ -88,11 +89,11 @@ void outlineFigure::Describe(std::string& text, const kScale& scale, kSettings& 
     text += scale.FormatLengthForUser(RoundToInt(GetLength()), settings);
 }
 
-CObject* outlineFigure::WrapInShape() const
+CObject* outlineFigure::WrapInShape(const kEnvironment& environment) const
 {
     std::unique_ptr<kFigure> clone(Clone());
     auto* outline = dynamic_cast<outlineFigure*>(clone.get());
-    FigureShapeFactory* factory = FigureShapeFactory::Get();
+    FigureShapeFactory* factory = environment.Find<FigureShapeFactory>();
     if (!outline || !factory)
         return nullptr;
     clone.release();

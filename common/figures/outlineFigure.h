@@ -8,7 +8,6 @@
 #include "kPointCache.h"
 
 class SPointArray;
-class kEnvironment;
 class kIntersectColl;
 class olArc;
 class olLn;
@@ -24,8 +23,8 @@ public:
     int TrackMouse(kMouseEvent& event, ksDrawTracker& tracker) override;
     // "Length: " and the length as the user reads lengths.
     void Describe(std::string& text, const kScale& scale, kSettings& settings) const override;
-    // A line shape around a clone (through the installed shape factory).
-    CObject* WrapInShape() const override;
+    // A line shape around a clone (through the shape factory of the environment).
+    CObject* WrapInShape(const kEnvironment& environment) const override;
     // An end grip dragged snaps to the axes through the other end.
     void SnapGripDrag(ksDragTracker& tracker, kMouseEvent& event) override;
 

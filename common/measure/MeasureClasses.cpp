@@ -24,7 +24,7 @@ namespace {
 class kMeasureToolShapes : public kToolShapeServices
 {
 public:
-    void SetNext(kToolShapeServices* next) { m_pNext = next; }
+    explicit kMeasureToolShapes(kToolShapeServices* next) : m_pNext(next) {}
 
     kShape* MakeTriangulationBase(const SPoint& start, const SPoint& end) override
     {
@@ -55,10 +55,5 @@ private:
 
 void InstallMeasureToolShapes(kEnvironment& environment)
 {
-    static kMeasureToolShapes tools;
-    // Installed again, the services must not become their own next.
-    kToolShapeServices* installed = environment.Find<kToolShapeServices>();
-    if (installed != &tools)
-        tools.SetNext(installed);
-    environment.Provide<kToolShapeServices>(&tools);
+    environment.Provide<kToolShapeServices>(std::make_unique<kMeasureToolShapes>(environment.Find<kToolShapeServices>()));
 }

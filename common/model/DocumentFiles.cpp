@@ -1,11 +1,11 @@
 #include "DocumentFiles.h"
 #include "CCorvaneDoc.h"
-#include "kCmdSelectTemplate.h"
+#include "kTemplateLoader.h"
 #include "kDrawing.h"
 #include "kIconLayer.h"
 #include "kWrkBk.h"
 #include "common/application/kEnvironment.h"
-#include "common/application/kSettings.h"
+#include "common/application/kIconLibraryReader.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CSharedFile.h"
 
@@ -82,8 +82,30 @@ bool ReadIconLibraryTexts(const std::string& libraryPath, std::vector<std::strin
     return true;
 }
 
-void InstallDocumentReaders()
+namespace {
+
+class DocumentIconLibraryReader : public kIconLibraryReader
 {
-    kSettings::SetIconLibraryReader(ReadIconLibraryTexts);
-    kCmdSelectTemplate::SetTemplateLoader(LoadFirstDrawing);
+public:
+    bool ReadIconTexts(const std::string& libraryPath, std::vector<std::string>& texts) override
+    {
+        return ReadIconLibraryTexts(libraryPath, texts);
+    }
+};
+
+class DocumentTemplateLoader : public kTemplateLoader
+{
+public:
+    std::unique_ptr<kDrawing> LoadTemplate(kEnvironment& environment, const std::string& path) override
+    {
+        return LoadFirstDrawing(environment, path);
+    }
+};
+
+} // namespace
+
+void InstallDocumentReaders(kEnvironment& environment)
+{
+    environment.Provide<kIconLibraryReader>(std::make_unique<DocumentIconLibraryReader>());
+    environment.Provide<kTemplateLoader>(std::make_unique<DocumentTemplateLoader>());
 }

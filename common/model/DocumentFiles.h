@@ -33,6 +33,6 @@ std::unique_ptr<kDrawing> LoadNamedDrawing(kEnvironment& environment, const std:
 // own, given nothing: only its texts are kept.
 bool ReadIconLibraryTexts(const std::string& libraryPath, std::vector<std::string>& texts);
 
-// Installs the icon-library reader of the settings store and the template loader of
-// Erase & Start Over. Runs once when the program starts; may be run again.
-void InstallDocumentReaders();
+// Gives the environment the icon-library reader of the settings store and the template
+// loader of Erase & Start Over, its own. Runs when the program starts; may be run again.
+void InstallDocumentReaders(kEnvironment& environment);

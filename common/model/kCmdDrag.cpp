@@ -1,30 +1,24 @@
 #include "kCmdDrag.h"
 
 #include "kChangeSet.h"
+#include "kDrawing.h"
 #include "kShape.h"
+#include "kStreetServices.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/CSeam.h"
 
 IMPLEMENT_DYNAMIC(kCmdDrag, kCmd)
 
 namespace {
 
-kCmdDrag::StreetLayout g_streetLayout = nullptr;
-
-// A street dragged by its grips is laid out again through it.
-const CSeam g_dragSeam("the streets' layout after a drag", CSeam::kAlways, {}, [](const IServiceScope&) { return g_streetLayout == nullptr; });
+// A street dragged by its grips is laid out again through them.
+const CSeam g_dragSeam("the streets' layout after a drag", CSeam::kAlways, {}, kEnvironment::Lacks<kStreetServices>);
 
 } // namespace
 
 kCmdDrag::kCmdDrag(kDrawing* root, const kIndexPath& path, HGLOBAL before, std::string name, HGLOBAL wholeBefore)
     : kCmd(root, path, std::move(name)), m_before(before), m_wholeBefore(wholeBefore)
 {
-}
-
-kCmdDrag::StreetLayout kCmdDrag::SetStreetLayout(StreetLayout layout)
-{
-    StreetLayout previous = g_streetLayout;
-    g_streetLayout = layout;
-    return previous;
 }
 
 bool kCmdDrag::IsStreet(const kShape& shape)
@@ -37,8 +31,8 @@ void kCmdDrag::RelayStreet(kShape* parent)
     if (!parent || !IsStreet(*parent))
         return;
     parent->DiscardCaches();
-    if (g_streetLayout)
-        g_streetLayout(*parent);
+    if (kStreetServices* streets = m_pRoot ? m_pRoot->Environment().Find<kStreetServices>() : nullptr)
+        streets->LayOut(*parent);
 }
 
 void kCmdDrag::Stage(kChangeSet& changes)

@@ -21,16 +21,13 @@ public:
     // it), or the street holding it (which Do lays out again), is imaged.
     void Stage(kChangeSet& changes) override;
 
-    // Lays a street out again after a member moved. The street shapes live above this
-    // library and install it; without one nothing is laid out.
-    using StreetLayout = void (*)(kShape& street);
-    static StreetLayout SetStreetLayout(StreetLayout layout);
     // Whether the shape is a street (class "kStrt" or derived from it).
     static bool IsStreet(const kShape& shape);
 
 private:
-    // Drops the street's caches and lays it out when the parent is a street.
-    static void RelayStreet(kShape* parent);
+    // Drops the street's caches and lays it out when the parent is a street (through the
+    // street services of the drawing's environment; without them it is not laid out).
+    void RelayStreet(kShape* parent);
     void StageWholeBefore(kChangeSet& changes);
 
     kMemento m_before;

@@ -1,15 +1,17 @@
 #include "kCmdEditShape.h"
 
+#include "kDrawing.h"
+#include "kFigureCopy.h"
 #include "kShape.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/CSeam.h"
 
 IMPLEMENT_DYNAMIC(kCmdEditShape, kCmdEditStyle)
 
 namespace {
 
-kCmdEditShape::FigureCopy g_figureCopy = nullptr;
 // OK of a closed shape's sheet reaches it; without it a changed corner radius is lost.
-const CSeam g_editShapeSeam("the figure a closed shape's sheet changed", CSeam::kAlways, {}, [](const IServiceScope&) { return g_figureCopy == nullptr; });
+const CSeam g_editShapeSeam("the figure a closed shape's sheet changed", CSeam::kAlways, {}, kEnvironment::Lacks<kFigureCopy>);
 
 } // namespace
 
@@ -19,17 +21,11 @@ kCmdEditShape::kCmdEditShape(kDrawing* root, const kIndexPath& path, std::string
 {
 }
 
-kCmdEditShape::FigureCopy kCmdEditShape::SetFigureCopy(FigureCopy copy)
-{
-    FigureCopy previous = g_figureCopy;
-    g_figureCopy = copy;
-    return previous;
-}
-
 void kCmdEditShape::AfterAccept(kShape& target, kShape& preview)
 {
-    if (g_figureCopy && IsOfClassNamed(target, "kCfWrap") && IsOfClassNamed(preview, "kCfWrap"))
-        g_figureCopy(target, preview);
+    kFigureCopy* copy = m_pRoot ? m_pRoot->Environment().Find<kFigureCopy>() : nullptr;
+    if (copy && IsOfClassNamed(target, "kCfWrap") && IsOfClassNamed(preview, "kCfWrap"))
+        copy->CopyFigure(target, preview);
 }
 
 bool kCmdEditShape::UndoRestoresWhole() const

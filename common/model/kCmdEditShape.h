@@ -1,6 +1,7 @@
 #pragma once
 // The property sheet of a shape that keeps the whole shape: undo and redo swap full
-// mementos, and a closed-figure shape also takes the preview's figure on OK.
+// mementos, and a closed-figure shape also takes the preview's figure on OK (through the
+// figure copy of the drawing's environment).
 #include "kCmdEditStyle.h"
 
 class kCmdEditShape : public kCmdEditStyle
@@ -11,11 +12,6 @@ public:
                   std::string name);
     // Full images of the target, before and after.
     bool UndoRestoresWhole() const override;
-
-    // Copies the preview's figure into a closed-figure target. The closed-figure shapes
-    // live above this library and install it; without one nothing more is copied.
-    using FigureCopy = void (*)(kShape& target, kShape& preview);
-    static FigureCopy SetFigureCopy(FigureCopy copy);
 
 protected:
     void AfterAccept(kShape& target, kShape& preview) override;

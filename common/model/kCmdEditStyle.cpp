@@ -28,12 +28,12 @@ enum : UINT { kCaptionLine = 31, kCaptionBorder = 37, kCaptionStripes = 38, kCap
 
 // The closed-figure square the pages show a drawing's or a layer's style on; null when
 // no closed-figure shape can be made.
-kShape* MakePreviewSquare()
+kShape* MakePreviewSquare(const kEnvironment& environment)
 {
     closedFigure* figure = closedFigure::MakeRectangle(SRect(0, kCmdEditStyle::kPreviewSide, kCmdEditStyle::kPreviewSide, 0));
     if (!figure)
         return nullptr;
-    FigureShapeFactory* factory = FigureShapeFactory::Get();
+    FigureShapeFactory* factory = environment.Find<FigureShapeFactory>();
     if (!factory) {
         delete figure;
         return nullptr;
@@ -150,10 +150,10 @@ int kCmdEditStyle::RunSheet(kIntContext& context, kShape& target)
     kLayer* realLayer = firstLevel ? firstLevel->AsLayer() : nullptr;
     if (&target == m_pRoot) {
         if (kLayer* layer = preview->AddLayerByName("Layer1"))
-            AppendMerged(*layer, MakePreviewSquare(), *preview);
+            AppendMerged(*layer, MakePreviewSquare(m_pRoot->Environment()), *preview);
     } else if (m_path.size() == 1 && realLayer && &target == realLayer) {
         kLayer* layer = AddPreviewLayer(*preview, realLayer->GetStyle());
-        AppendMerged(*layer, MakePreviewSquare(), *preview);
+        AppendMerged(*layer, MakePreviewSquare(m_pRoot->Environment()), *preview);
         previewPath.push_back(static_cast<DWORD>(layer->GetId()));
     } else if (realLayer) {
         kLayer* layer = AddPreviewLayer(*preview, realLayer->GetStyle());

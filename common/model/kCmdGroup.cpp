@@ -452,5 +452,5 @@ void kCmdGroup::InvalidateWindow(kIntContext& context)
 
 void kCmdGroup::SendChanged()
 {
-    DrawingChangeSink().DrawingChanged(m_pDrawing, m_bounds);
+    DrawingChangeSink(Environment()).DrawingChanged(m_pDrawing, m_bounds);
 }

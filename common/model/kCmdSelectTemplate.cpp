@@ -3,6 +3,7 @@
 #include "kNewDrawingRequest.h"
 #include "kDesktopShell.h"
 #include "kDrawing.h"
+#include "kTemplateLoader.h"
 #include "common/application/FileServices.h"
 #include "common/application/PathMacros.h"
 #include "common/application/kEnvironment.h"
@@ -19,15 +20,10 @@ IMPLEMENT_DYNAMIC(kCmdSelectTemplate, kCmd)
 
 namespace {
 
-kCmdSelectTemplate::TemplateLoader& Loader()
-{
-    static kCmdSelectTemplate::TemplateLoader loader;
-    return loader;
-}
-
 std::unique_ptr<kDrawing> LoadTemplate(kEnvironment& environment, const std::string& path)
 {
-    return Loader() ? Loader()(environment, path) : nullptr;
+    kTemplateLoader* loader = environment.Find<kTemplateLoader>();
+    return loader ? loader->LoadTemplate(environment, path) : nullptr;
 }
 
 } // namespace
@@ -35,11 +31,6 @@ std::unique_ptr<kDrawing> LoadTemplate(kEnvironment& environment, const std::str
 kCmdSelectTemplate::kCmdSelectTemplate(kDrawing* root, const kIndexPath& path, std::string name)
     : kCmd(root, path, std::move(name))
 {
-}
-
-void kCmdSelectTemplate::SetTemplateLoader(TemplateLoader loader)
-{
-    Loader() = std::move(loader);
 }
 
 int kCmdSelectTemplate::Do(kIntContext& context)

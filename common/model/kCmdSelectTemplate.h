@@ -1,8 +1,8 @@
 #pragma once
 // Erase & Start Over: the drawing becomes a copy of a chosen template (or of a new
-// default drawing). Undo and redo swap full mementos of the whole drawing.
+// default drawing), loaded through the template loader of the drawing's environment. Undo
+// and redo swap full mementos of the whole drawing.
 #include "kCmd.h"
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,14 +24,6 @@ public:
     void Undo(kIntContext& context) override;
     // Images of the whole drawing, before and after.
     bool UndoRestoresWhole() const override;
-
-    // Loads a drawing file as a document and hands over the first drawing of its
-    // workbook; null when the file does not load or holds no drawing. The document
-    // layer installs it; without one no template loads. The drawing read lives in the
-    // environment given (the one of the drawing it replaces).
-    using TemplateLoader =
-        std::function<std::unique_ptr<kDrawing>(kEnvironment& environment, const std::string& path)>;
-    static void SetTemplateLoader(TemplateLoader loader);
 
 private:
     // The chooser and the copy; true when the drawing was replaced.

@@ -1,4 +1,5 @@
 #include "kDrawingChangeSink.h"
+#include "common/application/kEnvironment.h"
 #include "platform/services/CSeam.h"
 
 namespace {
@@ -10,21 +11,14 @@ public:
 };
 
 NoDrawingChangeSink g_noSink;
-kDrawingChangeSink* g_sink = nullptr;
 
 // Every step reports through it: the frame's scroll range and property bar follow it.
-const CSeam g_changeSinkSeam("the frames' news of changed drawings", CSeam::kAlways, {}, [](const IServiceScope&) { return g_sink == nullptr; });
+const CSeam g_changeSinkSeam("the frames' news of changed drawings", CSeam::kAlways, {}, kEnvironment::Lacks<kDrawingChangeSink>);
 
 } // namespace
 
-kDrawingChangeSink& DrawingChangeSink()
+kDrawingChangeSink& DrawingChangeSink(const kEnvironment& environment)
 {
-    return g_sink ? *g_sink : g_noSink;
-}
-
-kDrawingChangeSink* SetDrawingChangeSink(kDrawingChangeSink* sink)
-{
-    kDrawingChangeSink* previous = g_sink;
-    g_sink = sink;
-    return previous;
+    kDrawingChangeSink* sink = environment.Find<kDrawingChangeSink>();
+    return sink ? *sink : g_noSink;
 }

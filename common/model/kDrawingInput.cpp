@@ -135,7 +135,7 @@ void kDrawing::SnapToStationPoint(kMouseEvent& event)
         return;
     if (!event.SnapToPoint(nearest) || !ShowsSnapMarker(event))
         return;
-    FigureShapeFactory* factory = FigureShapeFactory::Get();
+    FigureShapeFactory* factory = Environment().Find<FigureShapeFactory>();
     Sdc* dc = event.m_pContext->GetSdc();
     if (!factory)
         return;

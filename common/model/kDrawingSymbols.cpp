@@ -3,6 +3,7 @@
 // draws and the picture of copied shapes.
 #include "ScopedStyle.h"
 #include "kDrawing.h"
+#include "kStreetServices.h"
 #include "kSymbolServices.h"
 #include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
@@ -13,13 +14,13 @@ namespace {
 // A street takes the travel-lane width of the settings in the scale.
 void ApplyTravelLaneWidth(kShape& shape, const kScale& scale, const kEnvironment& environment)
 {
-    kSymbolServices* services = environment.Find<kSymbolServices>();
+    kStreetServices* streets = environment.Find<kStreetServices>();
     kSettings& settings = environment.Settings();
-    if (!services || !IsOfClassNamed(shape, "kStrt"))
+    if (!streets || !IsOfClassNamed(shape, "kStrt"))
         return;
     const int width = scale.ReadLengthSetting(settings, "StreetDefaults", "TravelLaneWidth", "10 ft", 0);
     if (width != 0)
-        services->SetLaneWidth(shape, width);
+        streets->SetLaneWidth(shape, width);
 }
 
 } // namespace

@@ -84,17 +84,17 @@ std::unique_ptr<olArc> StartArc()
 // The rectangle the rectangle-like tools start from.
 const SRect kOriginRect(0, 0, 0, 0);
 
-kShape* LineShape(outlineFigure* figure)
+kShape* LineShape(const kEnvironment& environment, outlineFigure* figure)
 {
     std::unique_ptr<outlineFigure> owned(figure);
-    FigureShapeFactory* factory = FigureShapeFactory::Get();
+    FigureShapeFactory* factory = environment.Find<FigureShapeFactory>();
     return factory ? static_cast<kShape*>(factory->MakeLineShape(owned.release())) : nullptr;
 }
 
-kShape* ClosedShape(closedFigure* figure, WORD barId = closedFigure::kPropertyBarId)
+kShape* ClosedShape(const kEnvironment& environment, closedFigure* figure, WORD barId = closedFigure::kPropertyBarId)
 {
     std::unique_ptr<closedFigure> owned(figure);
-    FigureShapeFactory* factory = FigureShapeFactory::Get();
+    FigureShapeFactory* factory = environment.Find<FigureShapeFactory>();
     return factory ? static_cast<kShape*>(factory->MakeClosedFigureShape(owned.release(), barId)) : nullptr;
 }
 
@@ -139,36 +139,36 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event, kEnvironment& environment
 
     switch (event.m_nId) {
     case kCmdIdLine:
-        return LineShape(new olLn(SPoint(0, 0), SPoint(5, 0)));
+        return LineShape(environment, new olLn(SPoint(0, 0), SPoint(5, 0)));
     case kCmdIdArc:
-        return LineShape(StartArc().release());
+        return LineShape(environment, StartArc().release());
     case kCmdIdConnectedLines:
-        return LineShape(new olPolyArc(*StartArc()));
+        return LineShape(environment, new olPolyArc(*StartArc()));
     case kCmdIdRectangle:
-        return ClosedShape(new cfRect(kOriginRect));
+        return ClosedShape(environment, new cfRect(kOriginRect));
     case kCmdIdSquare:
-        return ClosedShape(new cfSq(SPoint(0, 0), 5, 0.0));
+        return ClosedShape(environment, new cfSq(SPoint(0, 0), 5, 0.0));
     case kCmdIdCircle:
-        return ClosedShape(new cfCirc(new cfSq(SPoint(0, 0), 10, 0.0)));
+        return ClosedShape(environment, new cfCirc(new cfSq(SPoint(0, 0), 10, 0.0)));
     case kCmdIdEllipse:
-        return ClosedShape(new cfEllip(cfRect(SPoint(0, 0), 5, 5, 0.0)));
+        return ClosedShape(environment, new cfEllip(cfRect(SPoint(0, 0), 5, 5, 0.0)));
     case kCmdIdClosedShape:
-        return ClosedShape(new cfPolyg());
+        return ClosedShape(environment, new cfPolyg());
     case kCmdIdMedian: {
         const int width = length("MedianWidth", "8 ft", 960);
-        return ClosedShape(new cfMedian(olLn(SPoint(0, 0), SPoint(10, 0)), width, width, 0, 0, 0, 0), kMedianBarId);
+        return ClosedShape(environment, new cfMedian(olLn(SPoint(0, 0), SPoint(10, 0)), width, width, 0, 0, 0, 0), kMedianBarId);
     }
     case kCmdIdCrosswalk: {
         const int width = length("CrossWalkWidth", "5 ft", 600);
         const int lineWidth = length("CrossWalkLineWidth", "8 in", 80);
         kShape* crosswalk =
-            ClosedShape(new cfCrossWalk(olLn(SPoint(0, 0), SPoint(10, 0)), width, 5, 5, 5, 5), kCrosswalkBarId);
+            ClosedShape(environment, new cfCrossWalk(olLn(SPoint(0, 0), SPoint(10, 0)), width, 5, 5, 5, 5), kCrosswalkBarId);
         if (crosswalk)
             crosswalk->GetStyle().SetLineWidth(static_cast<WORD>(std::clamp(lineWidth, 0, 0xFFFF)));
         return crosswalk;
     }
     case kCmdIdLassoZoom: {
-        kShape* lasso = ClosedShape(new cfRect(kOriginRect));
+        kShape* lasso = ClosedShape(environment, new cfRect(kOriginRect));
         if (lasso)
             lasso->SetAttribute(kLassoZoom, "1");
         return lasso;
@@ -388,7 +388,7 @@ void kLayer::MoveWithButton(kMouseEvent& event, kIntContext& context, kCmdGroup&
     // A rubber band from empty space.
     SRect rect(event.m_anchor);
     rect.Include(event.m_point);
-    kShape* band = ClosedShape(new cfRect(rect));
+    kShape* band = ClosedShape(context.Environment(), new cfRect(rect));
     if (!band)
         return;
     SetPreview(band);

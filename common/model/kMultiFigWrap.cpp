@@ -109,7 +109,7 @@ kShape* kMultiFigWrap::CloneForUngroup(const kEnvironment& environment) const
 {
     std::vector<kShape*> parts;
     for (const auto& figure : m_figures.GetMembers())
-        if (kShape* shape = static_cast<kShape*>(figure->WrapInShape()))
+        if (kShape* shape = static_cast<kShape*>(figure->WrapInShape(environment)))
             parts.push_back(shape);
     return MakeUngroupedSymbol(environment, parts, m_style);
 }

@@ -94,6 +94,5 @@ HGLOBAL kRenderCopyServices::GetClipboardData(UINT format, size_t maxBytes)
 
 void InstallRenderCopyServices(kEnvironment& environment)
 {
-    static kRenderCopyServices services;
-    environment.Provide<kDrawingCopyServices>(&services);
+    environment.Provide<kDrawingCopyServices>(std::make_unique<kRenderCopyServices>());
 }

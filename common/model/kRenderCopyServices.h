@@ -18,5 +18,5 @@ public:
     HGLOBAL GetClipboardData(UINT format, size_t maxBytes) override;
 };
 
-// Installs one set of these services for the rest of the run.
+// Gives the environment a set of these services of its own.
 void InstallRenderCopyServices(kEnvironment& environment);

@@ -28,3 +28,7 @@ bool kStreetServices::GetCornerPoint(kShape&, SPoint&)
 {
     return false;
 }
+
+void kStreetServices::LayOut(kShape&) {}
+
+void kStreetServices::SetLaneWidth(kShape&, int) {}

@@ -54,29 +54,6 @@ kShape* ImportDxfFile(const kEnvironment& environment, const std::string& path, 
     return RefuseImport(error);
 }
 
-namespace {
-
-kSymbolServices::StreetLaneWidth g_streetLaneWidth = nullptr;
-
-// A street tool dropped on a street sets its lanes' width through it.
-const CSeam g_laneWidthSeam("the streets' lane width", CSeam::kAlways, {},
-                            [](const IServiceScope&) { return g_streetLaneWidth == nullptr; });
-
-} // namespace
-
-kSymbolServices::StreetLaneWidth kSymbolServices::SetStreetLaneWidth(StreetLaneWidth setter)
-{
-    StreetLaneWidth previous = g_streetLaneWidth;
-    g_streetLaneWidth = setter;
-    return previous;
-}
-
-void kSymbolServices::SetLaneWidth(kShape& street, int width)
-{
-    if (g_streetLaneWidth)
-        g_streetLaneWidth(street, width);
-}
-
 const kFigure* kSymbolServices::FigureOf(const kShape&)
 {
     return nullptr;

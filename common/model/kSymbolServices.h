@@ -54,13 +54,6 @@ public:
     // A placed symbol (and every symbol nested in it) shows a white interior and is
     // rebuilt: the look of a drag image.
     virtual void ShowOutlineOnly(kShape& symbol);
-    // Every lane of the street without a width of its own takes the width (logical
-    // units); the street is laid out again. Here through the street shapes' setter.
-    virtual void SetLaneWidth(kShape& street, int width);
-    // The street shapes live above this library and install the setter; without one no
-    // lane width changes. Returns the previous one.
-    using StreetLaneWidth = void (*)(kShape& street, int width);
-    static StreetLaneWidth SetStreetLaneWidth(StreetLaneWidth setter);
     // The figure a line shape or a closed-figure shape holds, still theirs; null for
     // every other shape.
     virtual const kFigure* FigureOf(const kShape& shape);

@@ -10,7 +10,6 @@
 #include "kShapeSymbolServices.h"
 #include "common/application/kEnvironment.h"
 #include "common/figures/cfRect.h"
-#include "common/model/kCmdEditShape.h"
 #include "common/figures/olArc.h"
 #include "common/styles/ksText.h"
 #include <memory>
@@ -24,6 +23,13 @@ CObject* kShapeFigureFactory::MakeLineShape(outlineFigure* figure)
 CObject* kShapeFigureFactory::MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId)
 {
     return figure ? new kCfWrap(figure, propertyBarId) : nullptr;
+}
+
+void kShapeFigureCopy::CopyFigure(kShape& target, kShape& preview)
+{
+    const closedFigure* figure = static_cast<kCfWrap&>(preview).GetFigure();
+    if (figure)
+        static_cast<kCfWrap&>(target).SetFigureCopy(*figure);
 }
 
 kShape* kShapeToolShapes::MakeTextBox(const SRect& rect)
@@ -117,22 +123,11 @@ bool kShapeExtents::BoundExtent(kShape& shape, Sdc& dc, SRect& bound) const
 
 void InstallShapeServices(kEnvironment& environment)
 {
-    static kShapeFigureFactory factory;
-    static kShapeToolShapes tools;
-    FigureShapeFactory::Install(&factory);
-    // Installed again, the services must not become their own next.
-    kToolShapeServices* installed = environment.Find<kToolShapeServices>();
-    if (installed != &tools)
-        tools.SetNext(installed);
-    environment.Provide<kToolShapeServices>(&tools);
-    static kShapeSymbolServices symbols;
-    environment.Provide<kSymbolServices>(&symbols);
-    static kShapeExtents extents;
-    environment.Provide<kExtentServices>(&extents);
+    environment.Provide<FigureShapeFactory>(std::make_unique<kShapeFigureFactory>());
+    environment.Provide<kToolShapeServices>(
+        std::make_unique<kShapeToolShapes>(environment.Find<kToolShapeServices>()));
+    environment.Provide<kSymbolServices>(std::make_unique<kShapeSymbolServices>());
+    environment.Provide<kExtentServices>(std::make_unique<kShapeExtents>());
     // The sheet of a closed shape may have changed its corners.
-    kCmdEditShape::SetFigureCopy([](kShape& target, kShape& preview) {
-        const closedFigure* figure = static_cast<kCfWrap&>(preview).GetFigure();
-        if (figure)
-            static_cast<kCfWrap&>(target).SetFigureCopy(*figure);
-    });
+    environment.Provide<kFigureCopy>(std::make_unique<kShapeFigureCopy>());
 }

@@ -1,11 +1,13 @@
 #pragma once
 // What this library installs for the layers below it: the factory that wraps a figure in
-// a line shape or a closed-figure shape, and the shapes of the creation tools it holds
-// (text boxes, command buttons, callouts, measuring tapes, parking stalls, pictures, the
-// line a tool's figure goes into), and which of its shapes keep their extent at every
-// scale. Tool shapes it does not hold are asked of the services installed before it.
+// a line shape or a closed-figure shape, the shapes of the creation tools it holds (text
+// boxes, command buttons, callouts, measuring tapes, parking stalls, pictures, the line a
+// tool's figure goes into), which of its shapes keep their extent at every scale, and the
+// figure a closed shape's sheet changed. Tool shapes it does not hold are asked of the
+// services installed before it.
 #include "common/figures/FigureShapeFactory.h"
 #include "common/model/kExtentServices.h"
+#include "common/model/kFigureCopy.h"
 #include "common/model/kToolShapeServices.h"
 
 class kEnvironment;
@@ -17,11 +19,18 @@ public:
     CObject* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) override;
 };
 
+// The figure of a closed-figure shape (kCfWrap) copied from the preview of its sheet.
+class kShapeFigureCopy : public kFigureCopy
+{
+public:
+    void CopyFigure(kShape& target, kShape& preview) override;
+};
+
 class kShapeToolShapes : public kToolShapeServices
 {
 public:
-    // The services that make the shapes this library does not hold (not owned).
-    void SetNext(kToolShapeServices* next) { m_pNext = next; }
+    // Over the services that make the shapes this library does not hold (not owned).
+    explicit kShapeToolShapes(kToolShapeServices* next = nullptr) : m_pNext(next) {}
 
     kShape* MakeTextBox(const SRect& rect) override;
     kShape* MakeCommandButton(const SRect& rect) override;
@@ -53,6 +62,7 @@ public:
     bool BoundExtent(kShape& shape, Sdc& dc, SRect& bound) const override;
 };
 
-// Gives them (they live as long as the program) to the environment over what it holds; part of the
-// engine's installation, after the layers beside this one. May be run again.
+// Gives the environment services of its own over what it holds (the tool shapes lead on to
+// those it held); part of the engine's installation, after the layers beside this one. May
+// be run again.
 void InstallShapeServices(kEnvironment& environment);

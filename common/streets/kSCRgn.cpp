@@ -125,7 +125,11 @@ bool kSCRgn::OnUpdateCommand(UINT commandId, std::string& text)
 
 kShape* kSCRgn::QueryToolMessage(kToolMsgRecord& record)
 {
-    std::unique_ptr<CObject> wrapper(m_centreLine.GetFigure().WrapInShape());
+    // The line shape comes from the services of the context's environment; without a
+    // context there are none.
+    if (!record.m_pContext)
+        return nullptr;
+    std::unique_ptr<CObject> wrapper(m_centreLine.GetFigure().WrapInShape(record.m_pContext->Environment()));
     auto* shape = dynamic_cast<kShape*>(wrapper.get());
     if (!shape)
         return nullptr;

@@ -6,25 +6,12 @@
 
 #include "common/application/kEnvironment.h"
 #include "common/figures/olArc.h"
-#include "common/model/kCmdDrag.h"
 #include "common/model/kStreetServices.h"
-#include "common/model/kSymbolServices.h"
 
 namespace {
 
-void LayOutStreet(kShape& shape)
-{
-    if (auto* street = dynamic_cast<kStrt*>(&shape))
-        street->Recalc();
-}
-
-void SetStreetLaneWidth(kShape& shape, int width)
-{
-    if (auto* street = dynamic_cast<kStrt*>(&shape))
-        street->SetLaneWidth(width);
-}
-
-// What a layer asks of a street when a palette shape is dropped on it.
+// What a layer asks of a street when a palette shape is dropped on it, a member of it was
+// dragged or a street symbol takes the travel-lane width.
 class StreetDropServices : public kStreetServices
 {
 public:
@@ -54,6 +41,16 @@ public:
         corner = curbReturn->Apex();
         return true;
     }
+    void LayOut(kShape& shape) override
+    {
+        if (auto* street = dynamic_cast<kStrt*>(&shape))
+            street->Recalc();
+    }
+    void SetLaneWidth(kShape& shape, int width) override
+    {
+        if (auto* street = dynamic_cast<kStrt*>(&shape))
+            street->SetLaneWidth(width);
+    }
 };
 
 } // namespace
@@ -71,10 +68,6 @@ kShape* kStreetToolShapes::MakeFreeStripe(std::unique_ptr<olArc> arc)
 
 void InstallStreetToolShapes(kEnvironment& environment)
 {
-    static kStreetToolShapes shapes;
-    environment.Provide<kToolShapeServices>(&shapes);
-    kCmdDrag::SetStreetLayout(LayOutStreet);
-    kSymbolServices::SetStreetLaneWidth(SetStreetLaneWidth);
-    static StreetDropServices drops;
-    environment.Provide<kStreetServices>(&drops);
+    environment.Provide<kToolShapeServices>(std::make_unique<kStreetToolShapes>());
+    environment.Provide<kStreetServices>(std::make_unique<StreetDropServices>());
 }

@@ -17,6 +17,6 @@ public:
     kShape* MakeFreeStripe(std::unique_ptr<olArc> arc) override;
 };
 
-// Gives the environment the library's tool shapes (they live as long as the program) and
-// installs the street hooks; part of the engine's installation.
+// Gives the environment the library's tool shapes and the street services (the answers to
+// drops, the layout after a drag), its own; part of the engine's installation.
 void InstallStreetToolShapes(kEnvironment& environment);

@@ -687,9 +687,9 @@ kFigure* olStrp::Clone() const
     return new olStrp(*this);
 }
 
-CObject* olStrp::WrapInShape() const
+CObject* olStrp::WrapInShape(const kEnvironment& environment) const
 {
-    return outlineFigure::WrapInShape();
+    return outlineFigure::WrapInShape(environment);
 }
 
 HCURSOR olStrp::GetCursor() const

@@ -136,7 +136,7 @@ public:
     SRect GetDrawBounds(Sdc& dc, BOOL recompute) const override;
     kFigure* Clone() const override;
     // A line shape around a copy of the stripe.
-    CObject* WrapInShape() const override;
+    CObject* WrapInShape(const kEnvironment& environment) const override;
     HCURSOR GetCursor() const override;
     bool HitGrip(const SPoint& point, int& gripKind, int& gripIndex, double& angle) const override;
     void Transform(const Matrix& matrix) override;

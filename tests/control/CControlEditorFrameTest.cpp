@@ -532,14 +532,14 @@ TEST_F(CControlEditorFrameTest, StepsOnTheDrawingReachTheFrameAndItsEditWindow)
     // gives the edit window the new extent, one of another drawing does not.
     const SRect wide(-5000, 4000, 6000, -3000);
     kDrawing other("Other", m_drawing->GetScale(), ModuleEnvironment());
-    DrawingChangeSink().DrawingChanged(&other, wide);
+    DrawingChangeSink(m_drawing->Environment()).DrawingChanged(&other, wide);
     EXPECT_NE(Editor().GetExtent(), wide);
-    DrawingChangeSink().DrawingChanged(m_drawing, wide);
+    DrawingChangeSink(m_drawing->Environment()).DrawingChanged(m_drawing, wide);
     EXPECT_EQ(Editor().GetExtent(), wide);
     // Once it is gone the reports go where they went before.
-    kDrawingChangeSink* frameSink = &DrawingChangeSink();
+    kDrawingChangeSink* frameSink = &DrawingChangeSink(m_drawing->Environment());
     m_frame.reset();
-    EXPECT_NE(&DrawingChangeSink(), frameSink);
+    EXPECT_NE(&DrawingChangeSink(m_drawing->Environment()), frameSink);
 }
 
 } // namespace

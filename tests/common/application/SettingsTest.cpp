@@ -1,5 +1,6 @@
 #include "SettingsWorld.h"
 #include "common/application/FileServices.h"
+#include "common/application/kIconLibraryReader.h"
 #include "common/application/kSettings.h"
 #include "platform/profile/AppProfile.h"
 #include "common/application/kTemplateLists.h"
@@ -250,24 +251,35 @@ protected:
         world.WriteFile(world.SharedPath(), "[Symbolics]\nSysFldr=" + world.sys.Path() +
                                                 "\n[BaseDrawings]\nFolder1=&SysFldr\\Templates\n"
                                                 "Folder2=Plain\n");
-        kSettings::SetIconLibraryReader([this](const std::string& path, std::vector<std::string>& texts) {
-            libraries.push_back(path);
-            texts = {"File=&SysFldr\\Templates\\Crash.qvd;Cmd=1", "File=Loose.qvd", "Name=none"};
-            return true;
-        });
     }
-    void TearDown() override { kSettings::SetIconLibraryReader(nullptr); }
 
     std::string UserTemplates() const { return world.UserDataPath() + "/Template"; }
 
+    // Names two templates of every library it is asked for.
+    class Reader : public kIconLibraryReader
+    {
+    public:
+        explicit Reader(std::vector<std::string>& libraries) : m_libraries(libraries) {}
+        bool ReadIconTexts(const std::string& path, std::vector<std::string>& texts) override
+        {
+            m_libraries.push_back(path);
+            texts = {"File=&SysFldr\\Templates\\Crash.qvd;Cmd=1", "File=Loose.qvd", "Name=none"};
+            return true;
+        }
+
+    private:
+        std::vector<std::string>& m_libraries;
+    };
+
     std::vector<std::string> libraries;
+    Reader reader{libraries};
 };
 
 TEST_F(TemplateCopyTest, CopiesNamedTemplatesAndPointsTheFolderAtTheCopy)
 {
     kSettings settings;
     EXPECT_EQ(settings.GetString("BaseDrawings", "Folder1", ""), "&SysFldr\\Templates");
-    settings.CopyTemplatesToUserFolder();
+    settings.CopyTemplatesToUserFolder(&reader);
 
     ASSERT_EQ(libraries, std::vector<std::string>{world.sys.Path() + "\\Templates\\icons.qvi"});
     const std::string copied = UserTemplates() + "/Templates/Crash.qvd";
@@ -291,7 +303,7 @@ TEST_F(TemplateCopyTest, AnExistingCopyIsKept)
 {
     std::filesystem::create_directories(UserTemplates() + "/Templates");
     world.WriteFile(UserTemplates() + "/Templates/Crash.qvd", "edited by the user");
-    kSettings().CopyTemplatesToUserFolder();
+    kSettings().CopyTemplatesToUserFolder(&reader);
     EXPECT_EQ(world.ReadFile(UserTemplates() + "/Templates/Crash.qvd"), "edited by the user");
 }
 
@@ -302,7 +314,7 @@ TEST_F(TemplateCopyTest, AWritableFolderOutsideTheInstallationNeedsNoCopy)
     CProfileFile(world.SharedPath()).WriteString("BaseDrawings", "Folder1", own.c_str());
     kTemplateLists lists;
     kSettings settings;
-    settings.CheckTemplateFolders(lists);
+    settings.CheckTemplateFolders(lists, &reader);
     EXPECT_TRUE(libraries.empty());
     EXPECT_FALSE(CProfileFile(world.PerUserPath()).HasKey("BaseDrawings", "Folder1"));
     EXPECT_TRUE(std::filesystem::is_empty(own));
@@ -313,7 +325,7 @@ TEST_F(TemplateCopyTest, AWritableFolderOfTheInstallationIsCopiedAndLeftUntouche
     const auto before = std::filesystem::last_write_time(world.sys.File("Templates"));
     kTemplateLists lists;
     kSettings settings;
-    settings.CheckTemplateFolders(lists);
+    settings.CheckTemplateFolders(lists, &reader);
     EXPECT_EQ(libraries.size(), 1u);
     EXPECT_EQ(GetProfileString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
     EXPECT_EQ(std::filesystem::last_write_time(world.sys.File("Templates")), before) << "no file made there";
@@ -330,7 +342,7 @@ TEST_F(TemplateCopyTest, FolderThatTakesNoFileIsCopiedOnceAndTheListsReload)
     kTemplateLists lists;
     ASSERT_EQ(lists.GetTemplateFolders().size(), 2u);
     kSettings settings;
-    settings.CheckTemplateFolders(lists);
+    settings.CheckTemplateFolders(lists, &reader);
 
     EXPECT_EQ(GetProfileString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
     ASSERT_EQ(lists.GetTemplateFolders().size(), 2u);
@@ -338,7 +350,7 @@ TEST_F(TemplateCopyTest, FolderThatTakesNoFileIsCopiedOnceAndTheListsReload)
 
     libraries.clear();
     WriteProfileString("BaseDrawings", "Folder1", "/blocked/again");
-    settings.CheckTemplateFolders(lists);
+    settings.CheckTemplateFolders(lists, &reader);
     EXPECT_TRUE(libraries.empty());
 }
 

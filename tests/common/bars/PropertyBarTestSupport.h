@@ -73,7 +73,8 @@ class PropertyBarWorld : public ::testing::Test, public kDrawingChangeSink
 protected:
     void SetUp() override
     {
-        m_previousSink = SetDrawingChangeSink(this);
+        m_sinkEnvironment = &ModuleEnvironment();
+        m_previousSink = m_sinkEnvironment->Provide<kDrawingChangeSink>(this);
         auto drawing = std::make_unique<kDrawing>("Drawing", kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleEnvironment());
         m_layer = drawing->AddLayerByName("Sketch");
         m_drawing = drawing.get();
@@ -88,7 +89,7 @@ protected:
         m_frame.show();
         QApplication::setActiveWindow(&m_frame);
     }
-    void TearDown() override { SetDrawingChangeSink(m_previousSink); }
+    void TearDown() override { m_sinkEnvironment->Provide<kDrawingChangeSink>(m_previousSink); }
 
     void DrawingChanged(kDrawing*, const SRect&) override { SendWndMessage(m_host, kMsgDrawingChanged, 0, 0); }
 
@@ -178,6 +179,7 @@ protected:
     ServicesWorld m_settings;
     MessageRecorder& m_messages = m_settings.Environment().RecordMessages();
     ScriptedBlockingUi m_ui;
+    kEnvironment* m_sinkEnvironment = nullptr;
     kDrawingChangeSink* m_previousSink = nullptr;
     CCorvaneDoc m_doc{ModuleEnvironment(), new kWrkBk};
     kDrawing* m_drawing = nullptr;

@@ -68,7 +68,7 @@ protected:
         fs::create_directories(CFile::NativePath(Folder(folder)));
         auto* drawing = new kDrawing("Drawing", kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
         drawing->AddLayerByName("Streets")->AddShape(
-            static_cast<kShape*>(FigureShapeFactory::Get()->MakeClosedFigureShape(
+            static_cast<kShape*>(ModuleEnvironment().Find<FigureShapeFactory>()->MakeClosedFigureShape(
                 new cfRect(SRect(0, height * 12, width * 12, 0)), 7068)),
             false);
         drawing->SetAttribute("IconLabel", label);

@@ -28,6 +28,7 @@
 
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -57,18 +58,18 @@ public:
 class HostFigureShapes : public FigureShapeFactory
 {
 public:
-    HostFigureShapes() : m_previous(Get() ? nullptr : Install(this)), m_installed(Get() == this) {}
-    ~HostFigureShapes() override
+    // Only where the environment has none.
+    HostFigureShapes()
+        : m_scope(ModuleEnvironment(), ModuleEnvironment().Find<FigureShapeFactory>()
+                                           ? ModuleEnvironment().Find<FigureShapeFactory>()
+                                           : this)
     {
-        if (m_installed)
-            Install(m_previous);
     }
     kShape* MakeLineShape(outlineFigure* figure) override { return new HostFigureShape(figure); }
     kShape* MakeClosedFigureShape(closedFigure* figure, WORD) override { return new HostFigureShape(figure); }
 
 private:
-    FigureShapeFactory* m_previous;
-    bool m_installed;
+    ScopedService<FigureShapeFactory> m_scope;
 };
 
 class CPropertyBarHostTest : public ::testing::Test

@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 
 kShape* Box(const SRect& rect)
 {
-    return static_cast<kShape*>(FigureShapeFactory::Get()->MakeClosedFigureShape(new cfRect(rect), 7068));
+    return static_cast<kShape*>(ModuleEnvironment().Find<FigureShapeFactory>()->MakeClosedFigureShape(new cfRect(rect), 7068));
 }
 
 class CSaveTemplateDlgTest : public ::testing::Test

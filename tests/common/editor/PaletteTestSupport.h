@@ -25,7 +25,7 @@ public:
     kShape* MakeLabelBox(const SPoint& centre, int width, int height) override
     {
         const SRect box(centre.x - width / 2, centre.y + height / 2, centre.x + width / 2, centre.y - height / 2);
-        return static_cast<kShape*>(FigureShapeFactory::Get()->MakeClosedFigureShape(new cfRect(box), kLabelBoxBarId));
+        return static_cast<kShape*>(ModuleEnvironment().Find<FigureShapeFactory>()->MakeClosedFigureShape(new cfRect(box), kLabelBoxBarId));
     }
     // The first part is the icon.
     kShape* MakeIcon(std::vector<kShape*>& parts) override
@@ -53,7 +53,7 @@ inline kDrawing* SquareSymbol(const std::string& name, int side = 240)
 {
     auto* drawing = new kDrawing(name, kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleEnvironment());
     drawing->AddLayerByName("Symbol")->AddShape(
-        static_cast<kShape*>(FigureShapeFactory::Get()->MakeClosedFigureShape(new cfRect(SRect(0, side, side, 0)), 7068)),
+        static_cast<kShape*>(ModuleEnvironment().Find<FigureShapeFactory>()->MakeClosedFigureShape(new cfRect(SRect(0, side, side, 0)), 7068)),
         false);
     return drawing;
 }

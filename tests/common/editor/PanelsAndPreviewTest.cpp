@@ -173,12 +173,14 @@ TEST(CStaticLink, OpensOnlyWebAddressesAndTurnsPurpleOnceOpened)
 {
     std::vector<std::string> opened;
     int beeps = 0;
-    CStaticLink::SetOpener([&](const std::string& address) {
+    const CStaticLink::Opener opener = [&](const std::string& address) {
         opened.push_back(address);
         return address.find("fail") == std::string::npos;
-    });
-    CStaticLink::SetBeeper([&] { ++beeps; });
+    };
+    const auto beeper = [&] { ++beeps; };
     CStaticLink link;
+    link.SetOpener(opener);
+    link.SetBeeper(beeper);
     link.setText("https://example.com/help");
     link.resize(200, 20);
     link.show();
@@ -192,6 +194,8 @@ TEST(CStaticLink, OpensOnlyWebAddressesAndTurnsPurpleOnceOpened)
     for (const char* target : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", "mailto:a@b.c",
                                "http://fail.example.com"}) {
         CStaticLink other;
+        other.SetOpener(opener);
+        other.SetBeeper(beeper);
         other.m_link = target;
         EXPECT_FALSE(other.OpenLink()) << target;
         EXPECT_EQ(other.TextColor(), CStaticLink::kLinkColor) << target;
@@ -214,6 +218,4 @@ TEST(CStaticLink, OpensOnlyWebAddressesAndTurnsPurpleOnceOpened)
     EXPECT_TRUE(text->font().underline());
     EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_EQ(opened.size(), 2u); // only the failing web address went out
-    CStaticLink::SetOpener(nullptr);
-    CStaticLink::SetBeeper(nullptr);
 }

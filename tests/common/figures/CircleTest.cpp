@@ -20,6 +20,7 @@
 
 #include <random>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -218,8 +219,7 @@ TEST_F(CircleDrawTest, GripsAreTheSquaresCorners)
 class ClosedShapeFactory : public FigureShapeFactory
 {
 public:
-    ClosedShapeFactory() : m_previous(Install(this)) {}
-    ~ClosedShapeFactory() override { Install(m_previous); }
+    ClosedShapeFactory() : m_scope(ModuleEnvironment(), this) {}
     CObject* MakeLineShape(outlineFigure*) override { return nullptr; }
     CObject* MakeClosedFigureShape(closedFigure* figure, WORD propertyBarId) override
     {
@@ -231,7 +231,7 @@ public:
     WORD barId = 0;
 
 private:
-    FigureShapeFactory* m_previous;
+    ScopedService<FigureShapeFactory> m_scope;
 };
 
 TEST(Circle, ClonesShapesAndConversions)
@@ -245,7 +245,7 @@ TEST(Circle, ClonesShapesAndConversions)
     EXPECT_EQ(copy->GetBounds(), c.GetBounds());
     {
         ClosedShapeFactory factory;
-        EXPECT_TRUE(c.WrapInShape());
+        EXPECT_TRUE(c.WrapInShape(ModuleEnvironment()));
         EXPECT_TRUE(dynamic_cast<cfCirc*>(factory.held.get()));
         EXPECT_EQ(factory.barId, 7068);
     }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(FigureDefaults, TheRootAnswersEmptyValues)
     EXPECT_EQ(figure.GetHintId(), 0u);
     EXPECT_EQ(figure.GetBounds(), SRect(0, 0, 0, 0));
     EXPECT_EQ(figure.Clone(), nullptr);
-    EXPECT_EQ(figure.WrapInShape(), nullptr);
+    EXPECT_EQ(figure.WrapInShape(ModuleEnvironment()), nullptr);
     EXPECT_EQ(figure.GetCursor(), nullptr);
     EXPECT_FALSE(figure.HitTest({0, 0}, 100.0));
     EXPECT_EQ(figure.Distance({5, 5}), 0.0);
@@ -231,25 +232,19 @@ public:
     std::string kind;
 };
 
-closedFigure* MakeFrame(const SRect& bounds)
-{
-    return new Frame(bounds, "rectangle");
-}
-
-class RectangleMakerScope
+// A box whose rectangle of the bounds is the stand-in frame.
+class FramedBox : public DragBox
 {
 public:
-    explicit RectangleMakerScope(closedFigure::RectangleMaker maker) : m_previous(closedFigure::SetRectangleMaker(maker)) {}
-    ~RectangleMakerScope() { closedFigure::SetRectangleMaker(m_previous); }
+    using DragBox::DragBox;
 
-private:
-    closedFigure::RectangleMaker m_previous;
+protected:
+    closedFigure* MakeBoundsRectangle() const override { return new Frame(GetBounds(), "rectangle"); }
 };
 
 TEST(ClosedFigureFrames, ConversionsAndFrameQueriesGoThroughARectangleOfTheBounds)
 {
-    RectangleMakerScope maker(MakeFrame);
-    const DragBox box(SRect(-10, 30, 50, -6));
+    const FramedBox box(SRect(-10, 30, 50, -6));
     const struct {
         const char* name;
         closedFigure* (closedFigure::*convert)() const;
@@ -272,9 +267,8 @@ TEST(ClosedFigureFrames, ConversionsAndFrameQueriesGoThroughARectangleOfTheBound
     EXPECT_EQ(box.GetFrameCentre(), SPoint(20, 12));
 }
 
-TEST(ClosedFigureFrames, WithoutAMakerTheRectangleFigureIsMadeByName)
+TEST(ClosedFigureFrames, WithoutAFrameOfItsOwnTheRectangleFigureIsMadeByName)
 {
-    RectangleMakerScope none(nullptr);
     const DragBox box(SRect(-10, 30, 50, -6));
     std::unique_ptr<closedFigure> rect(box.ToRect());
     if (CRuntimeClass::FromName("cfRect")) {
@@ -298,8 +292,6 @@ TEST(ClosedFigureFrames, WithoutAMakerTheRectangleFigureIsMadeByName)
 class RecordingShapeFactory : public FigureShapeFactory
 {
 public:
-    RecordingShapeFactory() : m_previous(Install(this)) {}
-    ~RecordingShapeFactory() override { Install(m_previous); }
 
     CObject* MakeLineShape(outlineFigure* figure) override
     {
@@ -319,7 +311,6 @@ public:
     std::vector<WORD> barIds;
 
 private:
-    FigureShapeFactory* m_previous;
     char m_token = 0;
 };
 
@@ -327,28 +318,57 @@ TEST(WrapInShape, OutlinesBecomeLineShapesAndClosedFiguresClosedFigureShapes)
 {
     const olArc arc({0, 0}, {100, 0}, olArc::kClockwise, {50, 0});
     const DragBox box(SRect(0, 5, 5, 0));
+    kEnvironment environment;
     {
         RecordingShapeFactory factory;
-        EXPECT_EQ(arc.WrapInShape(), factory.Token());
+        ScopedService<FigureShapeFactory> given(environment, &factory);
+        EXPECT_EQ(arc.WrapInShape(environment), factory.Token());
         ASSERT_EQ(factory.lines.size(), 1u);
         auto* copy = dynamic_cast<olArc*>(factory.lines[0].get());
         ASSERT_TRUE(copy);
         EXPECT_NE(copy, &arc);
         EXPECT_EQ(copy->centre, arc.centre);
 
-        EXPECT_EQ(box.WrapInShape(), factory.Token());
+        EXPECT_EQ(box.WrapInShape(environment), factory.Token());
         ASSERT_EQ(factory.closed.size(), 1u);
         EXPECT_EQ(factory.barIds, std::vector<WORD>{7068});
         EXPECT_EQ(factory.closed[0]->GetBounds(), box.box);
 
         // Nothing to copy, nothing to wrap.
-        EXPECT_EQ(outlineFigure().WrapInShape(), nullptr);
+        EXPECT_EQ(outlineFigure().WrapInShape(environment), nullptr);
         EXPECT_EQ(factory.lines.size(), 1u);
     }
     // Without a factory no shape can be made, and the copy is not leaked.
-    EXPECT_EQ(FigureShapeFactory::Get(), nullptr);
-    EXPECT_EQ(arc.WrapInShape(), nullptr);
-    EXPECT_EQ(box.WrapInShape(), nullptr);
+    EXPECT_EQ(environment.Find<FigureShapeFactory>(), nullptr);
+    EXPECT_EQ(arc.WrapInShape(environment), nullptr);
+    EXPECT_EQ(box.WrapInShape(environment), nullptr);
+}
+
+// Each environment's figures become the shapes of its own factory: a figure wrapped in
+// one never reaches the other's.
+TEST(WrapInShape, EachEnvironmentWrapsWithItsOwnFactory)
+{
+    const olArc arc({0, 0}, {100, 0}, olArc::kClockwise, {50, 0});
+    const DragBox box(SRect(0, 5, 5, 0));
+    kEnvironment first;
+    kEnvironment second;
+    first.Provide<FigureShapeFactory>(std::make_unique<RecordingShapeFactory>());
+    second.Provide<FigureShapeFactory>(std::make_unique<RecordingShapeFactory>());
+    auto& firstFactory = static_cast<RecordingShapeFactory&>(*first.Find<FigureShapeFactory>());
+    auto& secondFactory = static_cast<RecordingShapeFactory&>(*second.Find<FigureShapeFactory>());
+    ASSERT_NE(&firstFactory, &secondFactory);
+
+    EXPECT_EQ(arc.WrapInShape(first), firstFactory.Token());
+    EXPECT_EQ(box.WrapInShape(second), secondFactory.Token());
+    EXPECT_EQ(box.WrapInShape(second), secondFactory.Token());
+    EXPECT_EQ(firstFactory.lines.size(), 1u);
+    EXPECT_TRUE(firstFactory.closed.empty());
+    EXPECT_TRUE(secondFactory.lines.empty());
+    EXPECT_EQ(secondFactory.closed.size(), 2u);
+    // An environment over another answers with the base's until it is given its own.
+    kEnvironment over(&first);
+    EXPECT_EQ(box.WrapInShape(over), firstFactory.Token());
+    EXPECT_EQ(firstFactory.closed.size(), 1u);
 }
 
 // --- dash pieces ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "common/geometry/Matrix.h"
 
 #include <memory>
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(WrapperTest, AnEmptyClosedWrapperAnswersLikeAPlainClosedFigure)
     EXPECT_EQ(wrap.GetFigure(), nullptr);
     EXPECT_EQ(wrap.GetBounds(), SRect(0, 0, 0, 0));
     EXPECT_EQ(wrap.Clone(), nullptr);
-    EXPECT_EQ(wrap.WrapInShape(), nullptr);
+    EXPECT_EQ(wrap.WrapInShape(ModuleEnvironment()), nullptr);
     EXPECT_EQ(wrap.GetNameId(), 0u);
     EXPECT_FALSE(wrap.HitTest({0, 0}, 5));
     int kind = 0, index = 0;

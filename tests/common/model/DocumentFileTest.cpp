@@ -12,11 +12,13 @@
 #include "common/application/FileServices.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kEnvironment.h"
+#include "common/application/kIconLibraryReader.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/CDrawingDocTemplate.h"
 #include "common/model/DocumentFiles.h"
 #include "common/model/PackedBody.h"
 #include "common/model/kCmdSelectTemplate.h"
+#include "common/model/kTemplateLoader.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kLayer.h"
 #include "common/model/kWrkBk.h"
@@ -53,6 +55,7 @@
 #include <utility>
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -1230,7 +1233,10 @@ using DocumentReadersWorld = CmdWorld;
 
 TEST_F(DocumentReadersWorld, TheTemplateOfStartOverIsReadFromItsFile)
 {
-    InstallDocumentReaders();
+    kEnvironment& environment = Drawing().Environment();
+    ScopedService<kIconLibraryReader> reader(environment, nullptr);
+    ScopedService<kTemplateLoader> loader(environment, nullptr);
+    InstallDocumentReaders(environment);
     TempDir dir;
     auto doc = std::make_unique<CCorvaneDoc>(ModuleEnvironment(), new kWrkBk);
     auto* source = new kDrawing("Crossing", kUsScale, ModuleEnvironment());

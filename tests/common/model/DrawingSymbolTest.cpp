@@ -10,6 +10,7 @@
 #include "common/figures/cfCrossWalk.h"
 #include "common/figures/cfRect.h"
 #include "common/figures/olLn.h"
+#include "common/model/kStreetServices.h"
 #include "common/model/kSymbolServices.h"
 #include "common/styles/ksText.h"
 #include "platform/base/RuntimeClassRegistry.h"
@@ -61,7 +62,11 @@ public:
 class RecordingSymbolServices : public kSymbolServices
 {
 public:
-    RecordingSymbolServices() { m_environment.Provide<kSymbolServices>(this); }
+    RecordingSymbolServices()
+    {
+        m_environment.Provide<kSymbolServices>(this);
+        m_environment.Provide<kStreetServices>(&m_streets);
+    }
 
     kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
     kShape* MakeIcon(std::vector<kShape*>&) override { return nullptr; }
@@ -87,7 +92,6 @@ public:
         return symbol;
     }
     void ShowOutlineOnly(kShape& symbol) override { ++dynamic_cast<Placed&>(symbol).outlineOnly; }
-    void SetLaneWidth(kShape& street, int width) override { dynamic_cast<Street&>(street).laneWidths.push_back(width); }
     const kFigure* FigureOf(const kShape& shape) override
     {
         const auto* holder = dynamic_cast<const FigureHolder*>(&shape);
@@ -122,6 +126,13 @@ public:
     std::vector<std::string> figures;
 
 private:
+    // The streets' lane width, recorded on the stand-in street.
+    struct LaneWidths : kStreetServices {
+        void SetLaneWidth(kShape& street, int width) override
+        {
+            dynamic_cast<Street&>(street).laneWidths.push_back(width);
+        }
+    } m_streets;
     TestEnvironment m_environment;
 };
 

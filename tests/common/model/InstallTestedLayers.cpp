@@ -13,6 +13,6 @@ void InstallTestedLayers()
 {
     RegisterModelClasses();
     RegisterRuntimeClass(&StreetsLayerStandIn::classRecord);
-    InstallDocumentReaders();
+    InstallDocumentReaders(kEnvironment::Module());
     InstallRenderCopyServices(kEnvironment::Module());
 }

@@ -22,6 +22,7 @@
 #include "common/model/kCmdRotate.h"
 #include "common/model/kCmdSelectShape.h"
 #include "common/model/kCmdSelectTemplate.h"
+#include "common/model/kTemplateLoader.h"
 #include "common/model/kCmdSendToBack.h"
 #include "common/model/kCmdSettingsChange.h"
 #include "platform/profile/AppProfile.h"
@@ -36,6 +37,7 @@
 #include <functional>
 #include <numbers>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 IMPLEMENT_SERIAL(CmdTestQuad, kShape, 1)
 REGISTER_TEST_CLASS(CmdTestQuad);
@@ -595,19 +597,25 @@ TEST_F(CmdKindWorld, SettingsUndoSwapsTheCacheAndTheGrayFlagFollows)
 
 // --- templates ---------------------------------------------------------------------------
 
-// Installs a template loader for the test's life; records the paths it was asked for.
-class TemplateLoaderScope
+// Gives the environment a template loader for the test's life; records the paths it was
+// asked for.
+class TemplateLoaderScope : public kTemplateLoader
 {
 public:
-    explicit TemplateLoaderScope(std::function<std::unique_ptr<kDrawing>()> make)
+    TemplateLoaderScope(kEnvironment& environment, std::function<std::unique_ptr<kDrawing>()> make)
+        : m_make(std::move(make)), m_scope(environment, this)
     {
-        kCmdSelectTemplate::SetTemplateLoader([this, make](kEnvironment&, const std::string& path) {
-            paths.push_back(path);
-            return make();
-        });
     }
-    ~TemplateLoaderScope() { kCmdSelectTemplate::SetTemplateLoader(nullptr); }
+    std::unique_ptr<kDrawing> LoadTemplate(kEnvironment&, const std::string& path) override
+    {
+        paths.push_back(path);
+        return m_make();
+    }
     std::vector<std::string> paths;
+
+private:
+    std::function<std::unique_ptr<kDrawing>()> m_make;
+    ScopedService<kTemplateLoader> m_scope;
 };
 
 std::unique_ptr<kDrawing> TemplateDrawing()
@@ -623,7 +631,7 @@ std::unique_ptr<kDrawing> TemplateDrawing()
 
 TEST_F(CmdKindWorld, AChosenTemplateIsCopiedTurnedAndShownAndUndoBringsBackTheDrawing)
 {
-    TemplateLoaderScope loader(TemplateDrawing);
+    TemplateLoaderScope loader(Drawing().Environment(), TemplateDrawing);
     m_world.Store().WriteString("Fonts", "TextHeight", "12 pt");
     const DrawingState before = StateOf(Drawing());
     m_shell.newDrawingReplies.push_back({IDOK, "T\\street.qvt", 90});
@@ -661,7 +669,7 @@ TEST_F(CmdKindWorld, WithoutAChoiceTheDefaultTemplateOrANewDrawingIsTaken)
     lists.LoadDefaultTemplate(file);
     Context().SetTemplateLists(&lists);
     {
-        TemplateLoaderScope loader(TemplateDrawing);
+        TemplateLoaderScope loader(Drawing().Environment(), TemplateDrawing);
         m_shell.newDrawingReplies.push_back({IDOK, "", 45});
         kCmdSelectTemplate select(&Drawing(), {}, "Select Template");
         ASSERT_EQ(select.Do(Context()), 1);
@@ -673,7 +681,7 @@ TEST_F(CmdKindWorld, WithoutAChoiceTheDefaultTemplateOrANewDrawingIsTaken)
         EXPECT_EQ(bounds.Width(), 2 * bounds.Height());
     }
     {
-        TemplateLoaderScope loader([] { return std::unique_ptr<kDrawing>(); });
+        TemplateLoaderScope loader(Drawing().Environment(), [] { return std::unique_ptr<kDrawing>(); });
         m_shell.newDrawingReplies.push_back({IDOK, "", 0});
         kCmdSelectTemplate select(&Drawing(), {}, "Select Template");
         ASSERT_EQ(select.Do(Context()), 1);

@@ -102,8 +102,7 @@ public:
     class MarkerFactory : public FigureShapeFactory
     {
     public:
-        MarkerFactory() : m_previous(Install(this)) {}
-        ~MarkerFactory() override { Install(m_previous); }
+        MarkerFactory() : m_scope(ModuleEnvironment(), this) {}
         CObject* MakeLineShape(outlineFigure*) override { return nullptr; }
         CObject* MakeClosedFigureShape(closedFigure* figure, WORD barId) override
         {
@@ -118,7 +117,7 @@ public:
         std::vector<WORD> bars;
 
     private:
-        FigureShapeFactory* m_previous;
+        ScopedService<FigureShapeFactory> m_scope;
     };
 
     void SetUp() override

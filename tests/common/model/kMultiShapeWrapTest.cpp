@@ -23,6 +23,8 @@
 #include <iterator>
 #include <memory>
 #include <vector>
+#include "tests/support/common/application/ScopedService.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
 
@@ -59,8 +61,7 @@ private:
 class QuadFactory : public FigureShapeFactory
 {
 public:
-    QuadFactory() : m_previous(Install(this)) {}
-    ~QuadFactory() override { Install(m_previous); }
+    QuadFactory() : m_scope(ModuleEnvironment(), this) {}
     kShape* MakeLineShape(outlineFigure* figure) override { return Adopt(reinterpret_cast<kFigure*>(figure)); }
     kShape* MakeClosedFigureShape(closedFigure* figure, WORD) override
     {
@@ -73,7 +74,7 @@ private:
         std::unique_ptr<kFigure> owned(figure);
         return new CmdTestQuad(owned->GetBounds());
     }
-    FigureShapeFactory* m_previous;
+    ScopedService<FigureShapeFactory> m_scope;
 };
 
 SPoint CentreOf(const kShape& shape)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedService.h"
 
 namespace {
 
@@ -225,11 +226,13 @@ TEST_F(kSCRgnTest, TheToolPreviewIsALineOverTheCentreLine)
     record.m_strMessage = "SETPATTERN";
 
     StripeLineFactory factory;
-    FigureShapeFactory* previous = FigureShapeFactory::Install(&factory);
-    std::unique_ptr<kShape> preview(lane.QueryToolMessage(record));
-    FigureShapeFactory::Install(nullptr);
+    std::unique_ptr<kShape> preview;
+    {
+        ScopedService<FigureShapeFactory> given(ModuleEnvironment(), &factory);
+        preview.reset(lane.QueryToolMessage(record));
+    }
+    ScopedService<FigureShapeFactory> noFactory(ModuleEnvironment(), nullptr);
     std::unique_ptr<kShape> none(lane.QueryToolMessage(record));
-    FigureShapeFactory::Install(previous);
 
     ASSERT_NE(preview, nullptr);
     // Two pick tolerances of 3 pixels at 5 units a pixel.

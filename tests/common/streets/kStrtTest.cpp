@@ -553,14 +553,8 @@ TEST_F(kStrtTest, TheModelsHooksReachTheStreet)
     EXPECT_EQ(drops->GetTotalWidth(lane), 0);
     EXPECT_FALSE(drops->NearestCentreLinePoint(lane, SPoint(0, 0), nearest));
 
-    // The symbol services' lane width, and a dragged component's street laid out again.
-    struct PlainServices : kSymbolServices {
-        kShape* MakeLabelBox(const SPoint&, int, int) override { return nullptr; }
-        kShape* MakeIcon(std::vector<kShape*>&) override { return nullptr; }
-        std::unique_ptr<kDrawing> LoadDrawing(kEnvironment&, const std::string&, const std::string&) override { return nullptr; }
-        kShape* MakeSymbolImage(kDrawing&, const kScale&) override { return nullptr; }
-    } services;
-    services.SetLaneWidth(street, 96);
+    // The lane width a street symbol takes, the street laid out again.
+    drops->SetLaneWidth(street, 96);
     EXPECT_EQ(street.Components().GetTotalWidth(), 288);
     EXPECT_EQ(street.StartCap().GetStart(), SPoint(0, 144));
 }

@@ -88,12 +88,7 @@ kShape* FigureShape::Clone() const
     return copy;
 }
 
-FigureShapes::FigureShapes() : m_previous(Install(this)) {}
-
-FigureShapes::~FigureShapes()
-{
-    Install(m_previous);
-}
+FigureShapes::FigureShapes() : m_scope(kEnvironment::Module(), this) {}
 
 kShape* FigureShapes::MakeLineShape(outlineFigure* figure)
 {

@@ -6,6 +6,7 @@
 #include "common/figures/FigureShapeFactory.h"
 #include "common/model/kShape.h"
 #include <memory>
+#include "tests/support/common/application/ScopedService.h"
 
 class FigureShape : public kShape
 {
@@ -33,14 +34,14 @@ public:
     WORD m_bar = 0;
 };
 
+// Given to the module's environment (as it stands when made) while it lives.
 class FigureShapes : public FigureShapeFactory
 {
 public:
     FigureShapes();
-    ~FigureShapes() override;
     kShape* MakeLineShape(outlineFigure* figure) override;
     kShape* MakeClosedFigureShape(closedFigure* figure, WORD bar) override;
 
 private:
-    FigureShapeFactory* m_previous;
+    ScopedService<FigureShapeFactory> m_scope;
 };

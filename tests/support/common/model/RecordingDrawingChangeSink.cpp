@@ -1,11 +1,6 @@
 #include "RecordingDrawingChangeSink.h"
 
-RecordingDrawingChangeSink::RecordingDrawingChangeSink() : m_previous(SetDrawingChangeSink(this)) {}
-
-RecordingDrawingChangeSink::~RecordingDrawingChangeSink()
-{
-    SetDrawingChangeSink(m_previous);
-}
+RecordingDrawingChangeSink::RecordingDrawingChangeSink() : m_scope(kEnvironment::Module(), this) {}
 
 void RecordingDrawingChangeSink::DrawingChanged(kDrawing* drawing, const SRect& bounds)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // Test stand-in for the frames that hear of changed drawings: records every report.
-// Installs itself while it lives.
+// Given to the module's environment (as it stands when made) while it lives.
 #include "common/model/kDrawingChangeSink.h"
+#include "tests/support/common/application/ScopedService.h"
 #include <vector>
 
 class RecordingDrawingChangeSink : public kDrawingChangeSink
@@ -13,7 +14,6 @@ public:
     };
 
     RecordingDrawingChangeSink();
-    ~RecordingDrawingChangeSink() override;
     RecordingDrawingChangeSink(const RecordingDrawingChangeSink&) = delete;
     RecordingDrawingChangeSink& operator=(const RecordingDrawingChangeSink&) = delete;
 
@@ -22,5 +22,5 @@ public:
     std::vector<Report> reports;
 
 private:
-    kDrawingChangeSink* m_previous;
+    ScopedService<kDrawingChangeSink> m_scope;
 };
