@@ -1,4 +1,5 @@
 #include "IntersectionTestSupport.h"
+#include "platform/profile/AppProfile.h"
 
 #include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
@@ -442,7 +443,7 @@ TEST_F(kStrtLayerTest, RecordQueriesAndDrops)
 TEST_F(kStrtLayerTest, EachDrawingReadsTheStreetDefaultsOfItsEnvironment)
 {
     struct Side {
-        kSettings store;
+        kSettings store{ModuleProfile()};
         kEnvironment environment{&kEnvironment::Module()};
         std::unique_ptr<kDrawing> drawing;
         std::unique_ptr<kIntContext> context;
