@@ -22,9 +22,25 @@ public:
     }
     // A new store over the profile as it is now, as a program started again reads it. The
     // same store started again, so that what was given it (a drawing context) reads anew.
-    void Restart() { m_store->Restart(Profile()); }
+    void Restart() { m_store->Restart(StoreProfile()); }
+    // From here on the store is the one a program's start-up makes: the user's profile laid
+    // over the shared one from the start, before the installation is found.
+    void AsTheProgramsStore()
+    {
+        m_programs = true;
+        Restart();
+    }
 
 private:
+    CProfile StoreProfile() const
+    {
+        CProfile profile = Profile();
+        if (m_programs)
+            profile.LayUserProfileOver();
+        return profile;
+    }
+
+    bool m_programs = false;
     std::unique_ptr<kSettings> m_store;
     TestEnvironment m_environment;
 };
