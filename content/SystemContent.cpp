@@ -8,31 +8,28 @@
 #include "common/application/kSettings.h"
 #include "content/symbols/SymbolSets.h"
 #include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
 #include "platform/profile/ProfileFolders.h"
 #include <functional>
 
 namespace {
 
 // The shipped profile in use, with settings of its own, while the content is written:
-// whatever the writers read comes from it (its defaults, as a fresh installation has).
+// whatever the writers read comes from it (its defaults, as a fresh installation has),
+// and it is the module's profile meanwhile, for what they make with an environment given
+// no store.
 class ShippedProfileInUse
 {
 public:
     ShippedProfileInUse(kEnvironment& base, const std::string& path)
-        : m_previousPath(GetProfileFilePath()), m_previousLayer(HasUserProfileLayer()),
-          m_previousUserPath(GetUserProfileFilePath()), m_environment(&base)
+        : m_previous(ModuleProfile()), m_settings(CProfile(path)), m_environment(&base)
     {
-        SetProfileFilePath(path);
+        ModuleProfile() = CProfile(path);
         m_settings.UseOnlyTheProfileSet();
         m_environment.SetSettings(&m_settings);
         m_environment.EnterModule();
     }
-    ~ShippedProfileInUse()
-    {
-        SetProfileFilePath(m_previousPath);
-        if (m_previousLayer)
-            SetUserProfileFilePath(m_previousUserPath);
-    }
+    ~ShippedProfileInUse() { ModuleProfile() = m_previous; }
     ShippedProfileInUse(const ShippedProfileInUse&) = delete;
     kSettings& Settings() { return m_settings; }
     // What the content's drawings are made with: the given environment with the settings
@@ -41,9 +38,7 @@ public:
     ShippedProfileInUse& operator=(const ShippedProfileInUse&) = delete;
 
 private:
-    std::string m_previousPath;
-    bool m_previousLayer;
-    std::string m_previousUserPath;
+    CProfile m_previous;
     kSettings m_settings;
     // The module's while the content is written: over the one given, with the settings
     // above.

@@ -499,7 +499,7 @@ void CControlEditorFrame::OnSaveAsExternalFile()
     if (!GetDrawing())
         return;
     // The dialog opens in the folder the settings name, else where file dialogs open.
-    const std::string folder = ExpandPathMacros(m_environment.Settings().GetString("User", "SaveAsFolder", ""));
+    const std::string folder = ExpandPathMacros(m_environment.Settings().GetString("User", "SaveAsFolder", ""), m_environment.Settings().Profile());
     std::string path = kSaveAsName;
     if (!folder.empty())
         path = folder + (folder.back() == '/' ? "" : "/") + kSaveAsName;

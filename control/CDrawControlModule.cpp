@@ -8,6 +8,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPalette.h"
 #include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/ProgramInfo.h"
 
@@ -51,9 +52,9 @@ bool CDrawControlModule::InitInstance()
     m_environment.SetDeliverable(m_edition->deliverable);
     // The shipped content and profile lie beside the module, wherever the host program is.
     SetInstallationFolder(m_moduleFolder);
-    SetProfileFileInWindowsDir(DeliverableProfileFileName());
+    m_ownSettings = GiveModuleSettings(m_environment);
     // Copied without its content, the module makes no control: its host hears why.
-    if (ReportMissingShippedContent(path))
+    if (ReportMissingShippedContent(path, ModuleProfile().GetFilePath()))
         m_com.RefuseObjects(E_PATH_NOT_FOUND);
     if (m_edition->moduleHelpFile)
         SetHelpFilePath(m_moduleFolder + "/" + m_edition->moduleHelpFile);

@@ -7,6 +7,7 @@
 #include "CControlShell.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "platform/com/CComModule.h"
 #include "platform/base/WinTypes.h"
 
@@ -73,6 +74,8 @@ private:
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
     CControlShell m_shell;
+    // The module's settings over its own profile; it outlives the environment that reads it.
+    std::unique_ptr<kSettings> m_ownSettings;
     // The module's environment while it runs, with the editor frame's shell.
     kEnvironment m_environment;
     const CControlEdition* m_edition = &CControlEdition::Standard();

@@ -239,7 +239,7 @@ const CDispatchMap<CQvdrawXCtrl>& CQvdrawXCtrl::Events()
 
 CQvdrawXCtrl::CQvdrawXCtrl(const CControlEdition& edition)
     : COleControl(TheControlModule().Com(), Table(edition), DispatchType(edition), edition.progId, this),
-      m_edition(edition)
+      m_edition(edition), m_lists(TheControlModule().Environment().Settings())
 {
     EnableEvents(Events(), EventType(edition));
     m_rcPainted.SetEmpty();

@@ -136,6 +136,7 @@ private:
 
     const CControlEdition& m_edition;
     bool m_bEditorOpen = false;
+    // Read from the module's settings, as its editor frame's windows are.
     kTemplateLists m_lists;
     std::unique_ptr<CControlDoc> m_pDoc;
     int m_nDrawingPos = 0;

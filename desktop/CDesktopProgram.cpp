@@ -5,6 +5,7 @@
 #include "CQvDrawView.h"
 #include "common/shell/CAboutDlg.h"
 #include "CSplashWnd.h"
+#include "common/application/FileServices.h"
 #include "common/application/UserProfile.h"
 #include "common/application/kSettings.h"
 #include "common/editor/CPropertyBarHost.h"
@@ -110,12 +111,12 @@ CDesktopProgram::~CDesktopProgram()
 
 bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
 {
-    // Program folder, profile, environment record, coordinate limits, the symbol-name
-    // font and the clipboard formats.
+    // The program's settings over its profile; the program folder, environment record,
+    // coordinate limits, the symbol-name font and the clipboard formats.
+    m_ownSettings = GiveModuleSettings(m_environment);
     m_app.InitInstance(m_environment.Settings());
     m_recentFiles.ReadList();
     m_app.m_pPendingView = nullptr;
-    CreateIconBackgroundBrush(m_environment.Settings());
 
     m_cmdInfo.ParseCommandLine(arguments);
     // Started for a container or an automation client, the steps fit the text to the

@@ -11,6 +11,7 @@
 #include "CRecentFileList.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "common/model/CDrawingDocTemplate.h"
 #include "common/model/kDrawingChangeSink.h"
 #include "platform/ui/CCmdTarget.h"
@@ -144,6 +145,9 @@ private:
     CQvDrawApp m_app;
     CQvDrawApp* m_pPreviousApp = nullptr;
     int m_nShellExitCode = 1;
+    // The program's settings over its own profile (none when the environment it stands
+    // over has a store, as a test's does); it outlives the environment that reads it.
+    std::unique_ptr<kSettings> m_ownSettings;
     // The program's environment: over what main() gave the module's, with the program
     // as the shell; the module's while the program lives.
     kEnvironment m_environment;

@@ -3,6 +3,8 @@
 #include "common/application/FileServices.h"
 #include "common/model/CCorvaneDoc.h"
 #include "platform/olectl/COleServerObject.h"
+#include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
 #include "platform/profile/ProfileFolders.h"
 
 CDrawingServerModule::CDrawingServerModule() : m_com(this) {}
@@ -29,9 +31,10 @@ void CDrawingServerModule::InitInstance()
     const std::size_t cut = path.find_last_of('/');
     if (cut != std::string::npos)
         SetInstallationFolder(path.substr(0, cut));
+    m_ownSettings = GiveModuleSettings(m_environment);
     m_app.InitInstance(m_environment.Settings());
     // Copied without the program's content, the module makes no drawing: its host hears why.
-    if (ReportMissingShippedContent(path))
+    if (ReportMissingShippedContent(path, ModuleProfile().GetFilePath()))
         m_com.RefuseObjects(E_PATH_NOT_FOUND);
 }
 

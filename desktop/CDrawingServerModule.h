@@ -7,6 +7,8 @@
 // "qvd2de.ini", where the "Server" print rectangle lives).
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
+#include <memory>
 #include "platform/com/CComModule.h"
 
 struct IUnknown;
@@ -37,6 +39,9 @@ private:
     CComModule m_com;
     CQvDrawApp m_app;
     CQvDrawApp* m_previousApp = nullptr;
+    // The module's settings over its own profile (none when its environment was given a
+    // store); it outlives the environment that reads it.
+    std::unique_ptr<kSettings> m_ownSettings;
     // The module's environment from its start on.
     kEnvironment m_environment;
     bool m_initialized = false;

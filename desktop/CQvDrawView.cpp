@@ -32,7 +32,8 @@ constexpr const char* kDrawingFileFilter = "Corvane Draw Files (*.qvd)|*.qvd||";
 } // namespace
 
 CQvDrawView::CQvDrawView(kEnvironment& environment, std::unique_ptr<CCorvaneDoc> document, QWidget* parent)
-    : CEditorView(parent), m_environment(environment), m_pDocument(std::move(document))
+    : CEditorView(parent), m_templateLists(environment.Settings()), m_environment(environment),
+      m_pDocument(std::move(document))
 {
     m_pLayerBar = new CLayerBar(this);
     m_pLayerBar->onSelChange = [this] { OnLayerSelChange(); };

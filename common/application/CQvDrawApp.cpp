@@ -43,7 +43,6 @@ CQvDrawApp::CQvDrawApp()
 void CQvDrawApp::InitInstance(kSettings& settings)
 {
     m_strProgramFolder = GetInstallationFolder();
-    SetProfileFileInWindowsDir(DeliverableProfileFileName());
     m_env.Init(settings);
     InitCoordinateLimits(settings, GetSystemVersion().ntFamily);
     RecomputeIconTextExpansion(settings);

@@ -1,7 +1,10 @@
 #include "FileServices.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CSharedFile.h"
+#include "kEnvironment.h"
+#include "kSettings.h"
 #include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/ProgramInfo.h"
 #include <sys/stat.h>
@@ -9,22 +12,33 @@
 #include <ctime>
 #include <new>
 
-std::string SetProfileFileInWindowsDir(const std::string& fileName)
+CProfile ProfileInWindowsDir(const std::string& fileName)
 {
-    std::string path = GetWindowsDirectory() + "\\" + fileName;
-    SetProfileFilePath(path);
+    CProfile profile(GetWindowsDirectory() + "\\" + fileName);
     // The shared file is read-only input from the start: whatever the program writes,
     // before any setting is read too, goes to the user's profile laid over it.
-    LayUserProfileOver();
-    return path;
+    profile.LayUserProfileOver();
+    return profile;
 }
 
-bool ReportMissingShippedContent(const std::string& modulePath)
+std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment)
 {
-    if (IsSystemFolderNamed() || IsRegularFile(GetProfileFilePath()))
+    const CProfile profile = ProfileInWindowsDir(DeliverableProfileFileName());
+    // What the module makes with an environment given no store reads it too.
+    ModuleProfile() = profile;
+    if (environment.HasSettings())
+        return nullptr;
+    auto settings = std::make_unique<kSettings>(profile);
+    environment.SetSettings(settings.get());
+    return settings;
+}
+
+bool ReportMissingShippedContent(const std::string& modulePath, const std::string& profilePath)
+{
+    if (IsSystemFolderNamed() || IsRegularFile(profilePath))
         return false;
     std::fprintf(stderr, "%s: no content to offer: %s is missing (the share folder belongs beside the module)\n",
-                 modulePath.c_str(), CFile::NativePath(GetProfileFilePath()).c_str());
+                 modulePath.c_str(), CFile::NativePath(profilePath).c_str());
     return true;
 }
 

@@ -3,20 +3,30 @@
 // slashes when the file system is touched.
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/WinTypes.h"
+#include <memory>
 #include <string>
 
 class CFile;
+class CProfile;
 class CSharedFile;
+class kEnvironment;
+class kSettings;
 
-// Makes the file of that name in the Windows directory the profile file, with the user's
-// profile of that name laid over it; returns the shared file's path.
-std::string SetProfileFileInWindowsDir(const std::string& fileName);
+// The profile of the file of that name in the Windows directory, with the user's profile
+// of that name laid over it: the shared file is read-only input from the start.
+CProfile ProfileInWindowsDir(const std::string& fileName);
 
-// Whether the installation's system folder lacks the profile file in use: a module copied
+// A module's start-up (the program, the control module, the server module): the running
+// deliverable's profile in the Windows directory becomes the module's profile, and unless
+// the environment was given a store (a test's), a store over it, which the caller keeps
+// and the environment is given. Null when the environment had one.
+std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment);
+
+// Whether the installation's system folder lacks the profile file: a module copied
 // without its share folder, which would show an empty editor. A system folder that
 // $CORVANE_SYSTEM_DIR names is taken as it is. When missing, says so on standard error,
 // naming the module and the folder.
-bool ReportMissingShippedContent(const std::string& modulePath);
+bool ReportMissingShippedContent(const std::string& modulePath, const std::string& profilePath);
 
 // A new movable, shareable block holding the whole file; null when it cannot be read.
 HGLOBAL ReadFileToGlobalMemory(const std::string& path);

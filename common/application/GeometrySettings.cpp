@@ -6,9 +6,9 @@
 
 namespace {
 
-// Display values read once per process (0 = not read yet).
+// The screen's resolution, read once per process (0 = not read yet): one screen serves
+// every environment.
 int g_screenLogPixelsY = 0;
-int g_arcPixelGap = 0;
 
 constexpr int kNoScreenLogPixels = 120;
 
@@ -43,13 +43,10 @@ int GetScreenLogPixelsY()
 
 int GetArcPixelGap(kSettings& settings)
 {
-    if (g_arcPixelGap == 0)
-        g_arcPixelGap = settings.GetInt("Visual", "ArcPixelGap", 5);
-    return g_arcPixelGap;
+    return settings.GetInt("Visual", "ArcPixelGap", 5);
 }
 
 void ResetDisplayCachesForTesting()
 {
     g_screenLogPixelsY = 0;
-    g_arcPixelGap = 0;
 }

@@ -10,8 +10,8 @@ double SnapAngle(double angle, kSettings& settings);
 
 // Vertical pixels per inch of the screen, read once (120 without a screen).
 int GetScreenLogPixelsY();
-// The curve flattening gap in screen pixels ("Visual"/"ArcPixelGap"), read once for the
-// process from the store of the first caller.
+// The curve flattening gap in screen pixels ("Visual"/"ArcPixelGap") of the store given:
+// each environment flattens with its own.
 int GetArcPixelGap(kSettings& settings);
-// Forgets both values above so that a test can read them afresh.
+// Forgets the screen's resolution so that a test can read it afresh.
 void ResetDisplayCachesForTesting();

@@ -2,7 +2,7 @@
 #include "UnitRatios.h"
 #include "kScale.h"
 #include "kSettings.h"
-#include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
 #include "platform/services/FontFamilies.h"
 #include <cstdlib>
 
@@ -43,7 +43,7 @@ int GetIconTextWidth(kSettings& settings)
 void RecomputeIconTextExpansion(kSettings& settings)
 {
     // Straight to the file: the settings store reads the result afresh later.
-    WriteProfileInt(kSymbols, kExpansion, 0);
+    settings.Profile().WriteInt(kSymbols, kExpansion, 0);
 
     const kScale pixels(kPaperPixel, kWorldPixel, 1.0, 1);
     const int height =
@@ -57,5 +57,5 @@ void RecomputeIconTextExpansion(kSettings& settings)
     // key for the run, and the palette must not inherit a different one from here.
     const int textWidth = settings.GetInt(kSymbols, "IconTextWidth", kDefaultIconTextWidth);
     if (textWidth < width)
-        WriteProfileInt(kSymbols, kExpansion, width - textWidth + 4);
+        settings.Profile().WriteInt(kSymbols, kExpansion, width - textWidth + 4);
 }

@@ -1,5 +1,5 @@
 #include "PathMacros.h"
-#include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
 #include <strings.h>
 
 namespace {
@@ -12,11 +12,11 @@ bool IsAbsolutePath(const std::string& path)
 // The system folder as the profile names it. The shipped profile names it relative to
 // itself ("." for the folder it lies in), so that a tree copied or installed elsewhere
 // finds its own content and never that of the tree it was made in.
-std::string SystemFolderValue(const std::string& value)
+std::string SystemFolderValue(const std::string& value, const CProfile& owner)
 {
     if (value.empty() || IsAbsolutePath(value))
         return value;
-    const std::string& profile = GetProfileFilePath();
+    const std::string& profile = owner.GetFilePath();
     const std::size_t cut = profile.find_last_of("\\/");
     if (cut == std::string::npos)
         return value;
@@ -26,7 +26,7 @@ std::string SystemFolderValue(const std::string& value)
 
 } // namespace
 
-std::string ExpandFirstPathMacro(const std::string& text)
+std::string ExpandFirstPathMacro(const std::string& text, const CProfile& profile)
 {
     const size_t amp = text.find('&');
     if (amp == std::string::npos)
@@ -42,20 +42,19 @@ std::string ExpandFirstPathMacro(const std::string& text)
         const bool lineBreak = text[stop] == '\r' || text[stop] == '\n';
         tail = text.substr(lineBreak ? stop + 1 : stop);
     }
-    // Straight from the file: macros may change while the settings cache holds old values.
-    std::string value = GetProfileString("Symbolics", name, "");
+    std::string value = profile.GetString("Symbolics", name, "");
     if (strcasecmp(name.c_str(), kSystemFolderMacro) == 0)
-        value = SystemFolderValue(value);
+        value = SystemFolderValue(value, profile);
     return prefix + value + tail;
 }
 
-std::string ExpandPathMacros(const std::string& text)
+std::string ExpandPathMacros(const std::string& text, const CProfile& profile)
 {
     std::string result = text;
     for (int round = 0; round < kMaxPathMacroExpansions; ++round) {
         if (result.find('&') == std::string::npos)
             break;
-        result = ExpandFirstPathMacro(result);
+        result = ExpandFirstPathMacro(result, profile);
     }
     return result;
 }

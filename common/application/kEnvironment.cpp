@@ -4,6 +4,7 @@
 #include "kPrintDialogServices.h"
 #include "kProgressServices.h"
 #include "kSettings.h"
+#include "platform/profile/CProfile.h"
 #include "platform/gdi/CDC.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
@@ -117,8 +118,13 @@ kSettings& kEnvironment::Settings() const
         return *m_settings;
     if (m_pBase)
         return m_pBase->Settings();
+    // Given none anywhere: a store of its own over the module's profile, started again over
+    // it when the module took another file (a test's settings world).
+    const CProfile& module = ModuleProfile();
     if (!m_ownSettings)
-        m_ownSettings = std::make_unique<kSettings>();
+        m_ownSettings = std::make_unique<kSettings>(module);
+    else if (m_ownSettings->FilePath() != module.GetFilePath())
+        m_ownSettings->Restart(module);
     return *m_ownSettings;
 }
 

@@ -63,9 +63,11 @@ public:
 
     // --- the members ---------------------------------------------------------------------
     // The settings store (null: the base's, else a store of the environment's own over
-    // the profile file currently set).
+    // the module's profile).
     kSettings& Settings() const;
     void SetSettings(kSettings* settings) { m_settings = settings; }
+    // Whether a store was given here or to a base: else the owner makes its own.
+    bool HasSettings() const { return m_settings || (m_pBase && m_pBase->HasSettings()); }
     // The message boxes (null: the base's, else the process's message sink).
     IMessageSink& Messages() const;
     void SetMessages(IMessageSink* sink) { m_messages = sink; }

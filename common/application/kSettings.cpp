@@ -7,6 +7,7 @@
 #include "kTemplateLists.h"
 #include "platform/base/CFile.h"
 #include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
 #include "platform/profile/CProfileFile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/CSeam.h"
@@ -18,22 +19,6 @@ namespace {
 
 // How long a look that found no installed profile holds.
 constexpr long long kLookAgainNs = 250'000'000;
-
-// A store's last look for the installed profile that found none: the profile file then,
-// the profile writes made by then and when (steady clock, nanoseconds). Kept beside the
-// stores, which come and go with their owners.
-struct Look
-{
-    std::string path;
-    unsigned long long writes = 0;
-    long long at = 0;
-};
-
-std::unordered_map<const kSettings*, Look>& Looks()
-{
-    static std::unordered_map<const kSettings*, Look> looks;
-    return looks;
-}
 
 // The template lists name their templates through it.
 const CSeam g_iconReaderSeam("the icon library's reader", CSeam::kAlways, {}, kEnvironment::Lacks<kIconLibraryReader>);
@@ -52,15 +37,29 @@ std::size_t SettingsKeyHash::operator()(const SettingsKey& k) const noexcept
     return h ^ (std::hash<std::string>()(k.key) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
-kSettings::kSettings()
+kSettings::kSettings(CProfile profile) : m_profile(std::move(profile))
 {
     m_cache.reserve(100);
 }
 
-kSettings::~kSettings()
+kSettings::~kSettings() = default;
+
+void kSettings::Restart(CProfile profile)
 {
-    Looks().erase(this);
+    m_profile = std::move(profile);
     m_cache.clear();
+    m_firstUseDone = FALSE;
+    m_templateFoldersDone = FALSE;
+    m_reportedNoCopy = FALSE;
+    m_lookedPath.clear();
+    m_lookedWrites = 0;
+    m_lookedAt = 0;
+}
+
+CProfile& kSettings::Profile()
+{
+    CheckFirstUse();
+    return m_profile;
 }
 
 void kSettings::Store(const std::string& section, const std::string& key, std::string text)
@@ -74,7 +73,7 @@ int kSettings::GetInt(const std::string& section, const std::string& key, int de
     auto it = m_cache.find(SettingsKey{section, key});
     if (it != m_cache.end())
         return CProfileFile::TextToInt(it->second);
-    int value = GetProfileInt(section, key, def);
+    int value = m_profile.GetInt(section, key, def);
     Store(section, key, std::to_string(value));
     return value;
 }
@@ -86,7 +85,7 @@ std::string kSettings::GetString(const std::string& section, const std::string& 
     auto it = m_cache.find(SettingsKey{section, key});
     if (it != m_cache.end())
         return it->second;
-    std::string value = GetProfileString(section, key, def);
+    std::string value = m_profile.GetString(section, key, def);
     Store(section, key, value);
     return value;
 }
@@ -101,7 +100,7 @@ BOOL kSettings::WriteInt(const std::string& section, const std::string& key, int
 {
     CheckFirstUse();
     Store(section, key, std::to_string(value));
-    return WriteProfileInt(section, key, value);
+    return m_profile.WriteInt(section, key, value);
 }
 
 BOOL kSettings::WriteString(const std::string& section, const std::string& key,
@@ -109,7 +108,7 @@ BOOL kSettings::WriteString(const std::string& section, const std::string& key,
 {
     CheckFirstUse();
     Store(section, key, text ? std::string(text) : std::string());
-    return WriteProfileString(section, key, text);
+    return m_profile.WriteString(section, key, text);
 }
 
 BOOL kSettings::WriteString(const std::string& section, const std::string& key,
@@ -148,17 +147,18 @@ void kSettings::CheckFirstUse()
     const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                               std::chrono::steady_clock::now().time_since_epoch())
                               .count();
-    auto looked = Looks().find(this);
-    if (looked != Looks().end() && looked->second.writes == CProfileFile::Writes() &&
-        now - looked->second.at < kLookAgainNs && looked->second.path == GetProfileFilePath())
+    if (m_lookedAt != 0 && m_lookedWrites == CProfileFile::Writes() && now - m_lookedAt < kLookAgainNs &&
+        m_lookedPath == m_profile.GetFilePath())
         return;
-    Looks()[this] = Look{GetProfileFilePath(), CProfileFile::Writes(), now};
-    if (GetProfileString("Symbolics", "SysFldr", "(*)") == "(*)")
+    m_lookedPath = m_profile.GetFilePath();
+    m_lookedWrites = CProfileFile::Writes();
+    m_lookedAt = now;
+    if (m_profile.GetString("Symbolics", "SysFldr", "(*)") == "(*)")
         return;
     m_firstUseDone = TRUE;
     // The shared profile is read-only input, whether the file system lets it be written
     // or not: what this user changes goes to the user's own profile laid over it.
-    if (!HasUserProfileLayer() || GetUserProfileFilePath().empty())
+    if (!m_profile.HasUserLayer() || m_profile.GetUserFilePath().empty())
         UsePerUserProfile();
     else
         EnsureUserTemplateFolder();
@@ -171,7 +171,7 @@ void kSettings::CheckTemplateFolders(kTemplateLists& templateLists, kIconLibrary
     m_templateFoldersDone = TRUE;
     CheckFirstUse();
 
-    const std::string folder = ExpandPathMacros(GetProfileString("BaseDrawings", "Folder1", ""));
+    const std::string folder = ExpandPathMacros(m_profile.GetString("BaseDrawings", "Folder1", ""), m_profile);
     if (folder.empty())
         return;
     // A folder of the installation is read-only input, writable or not: the user's
@@ -191,11 +191,11 @@ void kSettings::CheckTemplateFolders(kTemplateLists& templateLists, kIconLibrary
 void kSettings::UsePerUserProfile()
 {
     // Without a per-user folder the shared values are still read; nothing is written.
-    if (!LayUserProfileOver() && !m_reportedNoCopy) {
+    if (!m_profile.LayUserProfileOver() && !m_reportedNoCopy) {
         m_reportedNoCopy = TRUE;
         // A store may serve several environments at once: it tells the user through the
         // process's message boxes, which an environment given no others uses too.
-        MessageSink().MessageBox("The settings file \"" + CFile::NativePath(GetProfileFilePath()) +
+        MessageSink().MessageBox("The settings file \"" + CFile::NativePath(m_profile.GetFilePath()) +
                                      "\" is shared, and no personal settings file could be made. "
                                      "Settings changed now will not be kept.",
                                  {}, MB_OK | MB_ICONWARNING);
@@ -211,13 +211,13 @@ void kSettings::EnsureUserTemplateFolder()
     std::string folder;
     if (!GetPerUserTemplateFolder(folder))
         return;
-    if (GetProfileString("Symbolics", "TemplUser", "").empty())
-        WriteProfileString("Symbolics", "TemplUser", folder.c_str());
+    if (m_profile.GetString("Symbolics", "TemplUser", "").empty())
+        m_profile.WriteString("Symbolics", "TemplUser", folder.c_str());
     // The private template folders in the user's own folder are made, so that the
     // template dialogs offer them from the first run on.
     for (int n = 1;; ++n) {
         const std::string privateFolder =
-            ExpandPathMacros(GetProfileString("PrivTemplates", "Folder" + std::to_string(n), ""));
+            ExpandPathMacros(m_profile.GetString("PrivTemplates", "Folder" + std::to_string(n), ""), m_profile);
         if (privateFolder.empty())
             break;
         if (!IsFolder(privateFolder) && IsInsideFolder(privateFolder, folder))
@@ -239,11 +239,11 @@ void kSettings::CopyTemplatesToUserFolder(kIconLibraryReader* reader)
     std::string templateRoot;
     if (!GetPerUserTemplateFolder(templateRoot))
         return;
-    WriteProfileString("Symbolics", "TemplUser", templateRoot.c_str());
+    m_profile.WriteString("Symbolics", "TemplUser", templateRoot.c_str());
 
     for (int n = 1;; ++n) {
         const std::string key = "Folder" + std::to_string(n);
-        std::string folder = ExpandPathMacros(GetProfileString("BaseDrawings", key, ""));
+        std::string folder = ExpandPathMacros(m_profile.GetString("BaseDrawings", key, ""), m_profile);
         if (folder.empty())
             break;
         // A trailing separator does not make the last name empty.
@@ -260,7 +260,7 @@ void kSettings::CopyTemplatesToUserFolder(kIconLibraryReader* reader)
         const std::string target = templateRoot + "\\" + lastName;
         CreateFolder(target);
         for (const std::string& text : texts) {
-            const std::string file = GetOptionValue(ExpandPathMacros(text), "File", "");
+            const std::string file = GetOptionValue(ExpandPathMacros(text, m_profile), "File", "");
             const std::size_t fileCut = LastSeparator(file);
             if (fileCut == std::string::npos)
                 continue;
@@ -273,7 +273,7 @@ void kSettings::CopyTemplatesToUserFolder(kIconLibraryReader* reader)
                 ClearReadOnly(copy);
         }
         if (!texts.empty())
-            WriteProfileString("BaseDrawings", key, ("&TemplUser\\" + lastName).c_str());
+            m_profile.WriteString("BaseDrawings", key, ("&TemplUser\\" + lastName).c_str());
     }
     m_cache.clear();
 }

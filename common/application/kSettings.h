@@ -1,8 +1,10 @@
 #pragma once
 // The settings store: every setting of the program, read through a cache and written
-// through to the profile file at once. One store belongs to the owner of the engine (the
-// program, a module, a test), which gives it to the engine in its environment.
+// through to its profile at once. One store belongs to the owner of the engine (the
+// program, a module, a test), which makes it over its own profile and gives it to the
+// engine in its environment; two stores over two profiles never see each other's values.
 #include "platform/base/WinTypes.h"
+#include "platform/profile/CProfile.h"
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -35,7 +37,9 @@ using kSettingsMap = std::unordered_map<SettingsKey, std::string, SettingsKeyHas
 class kSettings
 {
 public:
-    kSettings();
+    // Over its own copy of the profile: laying the user's profile over it later changes
+    // this store's only.
+    explicit kSettings(CProfile profile);
     virtual ~kSettings();
     kSettings(const kSettings&) = delete;
     kSettings& operator=(const kSettings&) = delete;
@@ -59,6 +63,16 @@ public:
     // lacks stay, and the file is not written.
     void MergeIntoCache(const kSettingsMap& map);
 
+    // The profile itself, for reads that must see the file as it is now, past the cache
+    // (path macros, the template groups); the user's profile is laid over it first as a
+    // read through the store would.
+    CProfile& Profile();
+    // The shared file the store reads (its user's layer aside).
+    const std::string& FilePath() const { return m_profile.GetFilePath(); }
+    // The store as made anew over the profile: nothing read, looked at or said before is
+    // kept (a program started again).
+    void Restart(CProfile profile);
+
     // Once "Symbolics"/"SysFldr" is present: lay the user's profile over the shared one
     // (when the application has not yet), which is never written.
     void CheckFirstUse();
@@ -77,7 +91,7 @@ public:
     void CopyTemplatesToUserFolder(kIconLibraryReader* reader);
     // Writes "Symbolics"/"TemplUser" (the user's template folder) to the user's profile
     // when the profile has none, and makes the private template folders inside it.
-    static void EnsureUserTemplateFolder();
+    void EnsureUserTemplateFolder();
 
     // The per-user config folder of this deliverable (made when missing): the XDG config
     // folder + "\Halvorn\QVD<major>\<deliverable>". False when there is no such folder.
@@ -88,7 +102,13 @@ public:
 private:
     void Store(const std::string& section, const std::string& key, std::string text);
 
+    CProfile m_profile;
     kSettingsMap m_cache;
+    // The last look for the installed profile that found none: the profile file then, the
+    // profile writes made by then and when (steady clock, nanoseconds; 0: none yet).
+    std::string m_lookedPath;
+    unsigned long long m_lookedWrites = 0;
+    long long m_lookedAt = 0;
     BOOL m_firstUseDone = FALSE;
     BOOL m_templateFoldersDone = FALSE;
     // The warning about a shared file that takes no changes is shown once.

@@ -2,7 +2,8 @@
 #include "FileServices.h"
 #include "OptionText.h"
 #include "PathMacros.h"
-#include "platform/profile/AppProfile.h"
+#include "kSettings.h"
+#include "platform/profile/CProfile.h"
 #include "platform/profile/CProfileFile.h"
 
 namespace {
@@ -28,20 +29,20 @@ std::string Numbered(const char* prefix, int n)
 
 // Appends the numbered profile entries of a section up to the first empty one; with a
 // labels list, each entry's label is the key + "Name". Folders only when they exist.
-void AppendFromProfile(const char* section, const char* prefix, bool foldersOnly,
+void AppendFromProfile(const CProfile& profile, const char* section, const char* prefix, bool foldersOnly,
                        std::vector<std::string>& list, std::vector<std::string>* labels)
 {
     for (int n = 1;; ++n) {
         const std::string key = Numbered(prefix, n);
-        std::string value = GetProfileString(section, key, "");
+        std::string value = profile.GetString(section, key, "");
         if (value.empty())
             break;
-        value = ExpandPathMacros(value);
+        value = ExpandPathMacros(value, profile);
         if (foldersOnly && !IsDirectory(value))
             continue;
         list.push_back(value);
         if (labels)
-            labels->push_back(GetProfileString(section, key + "Name", ""));
+            labels->push_back(profile.GetString(section, key + "Name", ""));
     }
 }
 
@@ -56,7 +57,7 @@ struct kTemplateLists::ListKeys
     const char* otherOptionPrefix = nullptr; // numbered keys read where the first has none
 };
 
-kTemplateLists::kTemplateLists()
+kTemplateLists::kTemplateLists(kSettings& settings) : m_pSettings(&settings)
 {
     LoadTemplateFolders({});
     LoadDefaultTemplate({});
@@ -71,10 +72,11 @@ void kTemplateLists::LoadList(const std::string& optionText, const ListKeys& key
     if (labels)
         labels->clear();
     const std::string trimmed = TrimTrailingWhiteSpace(optionText);
+    const CProfile& profile = m_pSettings->Profile();
     if (TakesProfile(trimmed)) {
-        AppendFromProfile(keys.section, keys.profilePrefix, false, list, labels);
+        AppendFromProfile(profile, keys.section, keys.profilePrefix, false, list, labels);
         if (keys.withPrivateFolders)
-            AppendFromProfile("PrivTemplates", "Folder", true, list, labels);
+            AppendFromProfile(profile, "PrivTemplates", "Folder", true, list, labels);
     }
     if (!trimmed.empty()) {
         for (int n = 1;; ++n) {
@@ -84,7 +86,7 @@ void kTemplateLists::LoadList(const std::string& optionText, const ListKeys& key
                 value = GetOptionValue(trimmed, Numbered(keys.otherOptionPrefix, n), "");
             if (value.empty())
                 break;
-            list.push_back(ExpandPathMacros(value));
+            list.push_back(ExpandPathMacros(value, profile));
             if (labels)
                 labels->push_back(GetOptionValue(trimmed, key + "Label", ""));
         }
@@ -100,8 +102,9 @@ void kTemplateLists::LoadTemplateFolders(const std::string& optionText)
 
 void kTemplateLists::LoadDefaultTemplate(const std::string& optionText)
 {
+    const CProfile& profile = m_pSettings->Profile();
     m_defaultTemplate =
-        ExpandPathMacros(optionText.empty() ? GetProfileString("BaseDrawings", "Default", "") : optionText);
+        ExpandPathMacros(optionText.empty() ? profile.GetString("BaseDrawings", "Default", "") : optionText, profile);
 }
 
 void kTemplateLists::LoadStreetToolSets(const std::string& optionText)

@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+class kSettings;
+
 class kTemplateLists
 {
 public:
     // Loads the folders, the default template, the symbol groups and the street tool sets
-    // from the profile.
-    kTemplateLists();
+    // from the profile of the store (not owned; it outlives the lists), read as its file is
+    // now, and reloads from it later.
+    explicit kTemplateLists(kSettings& settings);
 
     void LoadTemplateFolders(const std::string& optionText);
     void LoadDefaultTemplate(const std::string& optionText);
@@ -55,9 +58,10 @@ public:
 
 private:
     struct ListKeys;
-    static void LoadList(const std::string& optionText, const ListKeys& keys,
-                         std::vector<std::string>& list, std::vector<std::string>* labels);
+    void LoadList(const std::string& optionText, const ListKeys& keys, std::vector<std::string>& list,
+                  std::vector<std::string>* labels);
 
+    kSettings* m_pSettings;
     const kPrintAreaSource* m_pPrintArea = nullptr;
     std::vector<std::string> m_templateFolders;
     std::vector<std::string> m_folderLabels;

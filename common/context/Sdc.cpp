@@ -4,6 +4,7 @@
 #include "common/application/GeometrySettings.h"
 #include "common/application/ReportZeroDivisor.h"
 #include "common/application/kSettings.h"
+#include "platform/profile/AppProfile.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/TruncateToInt.h"
 #include "platform/gdi/CBitmap.h"
@@ -94,7 +95,7 @@ kSettings& Sdc::Settings() const
     if (m_pSettings)
         return *m_pSettings;
     if (!m_ownSettings)
-        m_ownSettings = std::make_unique<kSettings>();
+        m_ownSettings = std::make_unique<kSettings>(ModuleProfile());
     return *m_ownSettings;
 }
 

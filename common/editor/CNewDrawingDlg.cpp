@@ -109,11 +109,12 @@ SSize CNewDrawingDlg::IconTextBox(kSettings& settings)
                  pixels.PointsToLogical(nameHeight * settings.GetInt(kSection, "IconTextRows", 2) + 2));
 }
 
-ksText CNewDrawingDlg::IconNameStyle()
+ksText CNewDrawingDlg::IconNameStyle(kSettings& settings)
 {
+    const CProfile& profile = settings.Profile();
     kFontRec font;
-    font.SetFaceName(GetProfileString(kFontsSection, "SymbolNameTypeFace", "Arial"));
-    font.lfHeight = -std::abs(GetProfileInt(kFontsSection, "BaseDrawingNameHeight", 7) * 20);
+    font.SetFaceName(profile.GetString(kFontsSection, "SymbolNameTypeFace", "Arial"));
+    font.lfHeight = -std::abs(profile.GetInt(kFontsSection, "BaseDrawingNameHeight", 7) * 20);
     return ksText(font, 1, 0, RGB(0, 0, 0), static_cast<COLORREF>(-1), 0);
 }
 
@@ -156,7 +157,7 @@ kDrawing* CNewDrawingDlg::BuildGroupDrawing(kEnvironment& environment, const std
     kWrkBk* workbook = document->GetWrkBk();
     kDrawing* first = workbook ? workbook->GetDrawingAt(0) : nullptr;
     // A folder whose last template was removed loses that icon too.
-    if (first && first->AddIconFromFile(files, textBox, IconNameStyle())) {
+    if (first && first->AddIconFromFile(files, textBox, IconNameStyle(environment.Settings()))) {
         // Into the user's cache, never the folder; a cache that cannot be written stays
         // as it was, and the icons shown are fresh.
         const std::string cache = cachePath.empty() ? TemplateIconCacheToWrite(folder) : cachePath;
@@ -355,7 +356,7 @@ std::string CNewDrawingDlg::SelectedTemplatePath() const
     icons->GetSelectedAnnotations(texts);
     if (texts.empty())
         return {};
-    return ExpandPathMacros(GetOptionValue(texts.front(), "File", ""));
+    return ExpandPathMacros(GetOptionValue(texts.front(), "File", ""), m_environment.Settings().Profile());
 }
 
 void CNewDrawingDlg::PreviewTemplate(const std::string& path)
@@ -477,7 +478,7 @@ void CNewDrawingDlg::accept()
     if (m_pGroupList && m_pGroupList->currentRow() >= 0)
         m_strResultPath = SelectedTemplatePath();
     if (m_strResultPath.empty() && m_pTemplateLists)
-        m_strResultPath = ExpandPathMacros(m_pTemplateLists->GetDefaultTemplate());
+        m_strResultPath = ExpandPathMacros(m_pTemplateLists->GetDefaultTemplate(), m_environment.Settings().Profile());
     // A template removed or damaged since its icon was made would give an empty drawing
     // without a word: say so, drop its icon and let the user choose again.
     if (!m_strResultPath.empty() && !std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(m_environment, m_strResultPath))) {

@@ -74,8 +74,9 @@ public:
 
     // The size of the text under an icon: a cell wide, the name rows plus 2 points high.
     static SSize IconTextBox(kSettings& settings);
-    // How the names under the template icons are laid out.
-    static ksText IconNameStyle();
+    // How the names under the template icons are laid out: the fonts of the store's
+    // profile as its file is now.
+    static ksText IconNameStyle(kSettings& settings);
     // The folder's template files (full paths) in ascending byte order.
     static std::vector<std::string> TemplateFiles(const std::string& folder);
     // The folder's icon drawing, its cache brought in line with the folder's templates and

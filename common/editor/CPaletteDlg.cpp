@@ -59,14 +59,14 @@ std::string FirstCharacters(const std::string& text, size_t count)
 
 // "Group1", "Group2", ... of the section, read from the profile itself, up to the first
 // empty value.
-std::vector<std::string> ProfileGroups(const std::string& section)
+std::vector<std::string> ProfileGroups(const CProfile& profile, const std::string& section)
 {
     std::vector<std::string> paths;
     for (int n = 1;; ++n) {
-        const std::string value = GetProfileString(section, "Group" + std::to_string(n), "");
+        const std::string value = profile.GetString(section, "Group" + std::to_string(n), "");
         if (value.empty())
             break;
-        paths.push_back(ExpandPathMacros(value));
+        paths.push_back(ExpandPathMacros(value, profile));
     }
     return paths;
 }
@@ -88,7 +88,8 @@ size_t LabelNameChars(kSettings& settings)
 
 std::unique_ptr<CCorvaneDoc> LoadLabelDocument(kEnvironment& environment)
 {
-    return std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(environment, ExpandPathMacros(kLabelFile) + kSetExtension));
+    const std::string path = ExpandPathMacros(kLabelFile, environment.Settings().Profile()) + kSetExtension;
+    return std::unique_ptr<CCorvaneDoc>(LoadDocumentFile(environment, path));
 }
 
 } // namespace
@@ -129,7 +130,7 @@ void CPaletteDlg::OnInitDialog()
 
 void CPaletteDlg::LoadHeader()
 {
-    const std::string path = ExpandPathMacros(Settings().GetString("Decorations", "Set1", ""));
+    const std::string path = ExpandPathMacros(Settings().GetString("Decorations", "Set1", ""), Settings().Profile());
     std::unique_ptr<CCorvaneDoc> decorations(LoadDocumentFile(m_environment, path));
     if (!decorations || !decorations->GetWrkBk())
         return;
@@ -148,17 +149,19 @@ void CPaletteDlg::LoadHeader()
     m_pCaption->m_bDrawnBounds = FALSE;
 }
 
-std::vector<std::string> CPaletteDlg::SetPathsFor(const std::string& layerName, kDrawingEditWnd* editor)
+std::vector<std::string> CPaletteDlg::SetPathsFor(kSettings& settings, const std::string& layerName,
+                                                  kDrawingEditWnd* editor)
 {
+    const CProfile& profile = settings.Profile();
     kTemplateLists* lists = editor ? editor->GetContext()->GetTemplateLists() : nullptr;
     if (layerName.compare(0, 7, "Streets") == 0)
         return lists ? lists->GetStreetToolSets() : std::vector<std::string>();
     if (layerName == "Person")
-        return ProfileGroups("DVSymbols");
+        return ProfileGroups(profile, "DVSymbols");
     if (layerName == "Labels")
-        return ProfileGroups("DVLabels");
+        return ProfileGroups(profile, "DVLabels");
     if (layerName.find("Measurement") != std::string::npos)
-        return ProfileGroups("FMToolSets");
+        return ProfileGroups(profile, "FMToolSets");
     return lists ? lists->GetSymbolGroups() : std::vector<std::string>();
 }
 
@@ -167,13 +170,14 @@ int CPaletteDlg::RowsFor(int count)
     return count <= 5 ? count : (count + 1) / 2;
 }
 
-int CPaletteDlg::SymbolNameHeight(kSettings* cache)
+int CPaletteDlg::SymbolNameHeight(kSettings& settings, bool fromFile)
 {
     // Profiles of either spelling exist: the one with the "s" wins when both are set.
-    const bool plural = GetProfileString(kPaletteFontsSection, "SymbolsNameHeight", kNoValue) != kNoValue;
-    const bool singular = GetProfileString(kPaletteFontsSection, "SymbolNameHeight", kNoValue) != kNoValue;
+    const CProfile& profile = settings.Profile();
+    const bool plural = profile.GetString(kPaletteFontsSection, "SymbolsNameHeight", kNoValue) != kNoValue;
+    const bool singular = profile.GetString(kPaletteFontsSection, "SymbolNameHeight", kNoValue) != kNoValue;
     const char* key = plural || !singular ? "SymbolsNameHeight" : "SymbolNameHeight";
-    return cache ? cache->GetInt(kPaletteFontsSection, key, 7) : GetProfileInt(kPaletteFontsSection, key, 7);
+    return fromFile ? profile.GetInt(kPaletteFontsSection, key, 7) : settings.GetInt(kPaletteFontsSection, key, 7);
 }
 
 kWrkBk* CPaletteDlg::GetSet(int index) const
@@ -196,7 +200,7 @@ void CPaletteDlg::LoadSets()
     m_pSetList->setFrameShape(QFrame::NoFrame);
     m_pSetList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pSetList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (const std::string& path : SetPathsFor(m_strLayerName, m_pEditor)) {
+    for (const std::string& path : SetPathsFor(Settings(), m_strLayerName, m_pEditor)) {
         std::unique_ptr<CCorvaneDoc> document(LoadDocumentFile(m_environment, path));
         if (!document) {
             // A set that is there but does not read is damaged: say so and go on.
@@ -259,7 +263,7 @@ int CPaletteDlg::CellHeight(kDrawing& icons) const
     kSettings& settings = Settings();
     const kScale& scale = icons.GetScale();
     const int planned = settings.GetInt(kSymbolsSection, "IconHeight", 32) +
-                        scale.PointsToLogical(SymbolNameHeight(&settings)) * settings.GetInt(kSymbolsSection, "IconTextRows", 2) +
+                        scale.PointsToLogical(SymbolNameHeight(settings)) * settings.GetInt(kSymbolsSection, "IconTextRows", 2) +
                         scale.PointsToLogical(2) + settings.GetInt(kSymbolsSection, "IconRowGutter", 4);
     // The plan counts on icons of the usual height and names of the usual rows; a taller
     // picture or a name that wraps into more rows gets the room it is drawn in, so that
@@ -303,11 +307,11 @@ void CPaletteDlg::OnSelChange()
             RebuildUnitLabels(*set);
         const kScale pixels(kPaperPixel, kWorldPixel, 1.0, 1);
         kSettings& settings = Settings();
-        const int textHeight = pixels.PointsToLogical(SymbolNameHeight(&settings)) *
+        const int textHeight = pixels.PointsToLogical(SymbolNameHeight(settings)) *
                                settings.GetInt(kSymbolsSection, "IconTextRows", 2);
         kFontRec font;
-        font.SetFaceName(GetProfileString(kPaletteFontsSection, "SymbolNameTypeFace", "Arial"));
-        font.lfHeight = -std::abs(SymbolNameHeight(nullptr) * 20);
+        font.SetFaceName(settings.Profile().GetString(kPaletteFontsSection, "SymbolNameTypeFace", "Arial"));
+        font.lfHeight = -std::abs(SymbolNameHeight(settings, true) * 20);
         // Every property flagged: an icon takes only what its name style sets and falls
         // back to the default (12-point) font for the rest.
         const ksText nameStyle(font, 1, 0, RGB(0, 0, 0), kNoColor, 0);

@@ -49,14 +49,16 @@ public:
                 const std::string& layerName);
     ~CPaletteDlg() override;
 
-    // The set files a layer's palette offers, in order.
-    static std::vector<std::string> SetPathsFor(const std::string& layerName, kDrawingEditWnd* editor);
+    // The set files a layer's palette offers, in order; the groups the editor's lists do not
+    // hold are read from the store's profile as it is now.
+    static std::vector<std::string> SetPathsFor(kSettings& settings, const std::string& layerName,
+                                                kDrawingEditWnd* editor);
     // The rows of a list of that many sets: all in one column up to five, else two columns.
     static int RowsFor(int count);
     // The symbol-name height in points: "Fonts"/"SymbolsNameHeight", or the older
     // "SymbolNameHeight" where only that is set; 7 without either. Read through the
-    // settings store when one is given, otherwise from the profile itself.
-    static int SymbolNameHeight(kSettings* cache);
+    // settings store, or from the store's profile itself (fromFile).
+    static int SymbolNameHeight(kSettings& settings, bool fromFile = false);
     // The settings of the environment the palette is given.
     kSettings& Settings() const;
 

@@ -36,9 +36,9 @@ std::string Key(int n, const char* tail = "")
 }
 
 // A private group's folder: stored as a path, path macros expanded as New Drawing does.
-std::string PrivateFolder(int n)
+std::string PrivateFolder(const CProfile& profile, int n)
 {
-    return ExpandPathMacros(GetProfileString(kPrivateSection, Key(n), ""));
+    return ExpandPathMacros(profile.GetString(kPrivateSection, Key(n), ""), profile);
 }
 
 } // namespace
@@ -66,20 +66,21 @@ int CSaveTemplateDlg::DoModal()
     return BlockingUi().DoModal(*this);
 }
 
-std::vector<std::string> CSaveTemplateDlg::GroupNames()
+std::vector<std::string> CSaveTemplateDlg::GroupNames(kSettings& settings)
 {
+    const CProfile& profile = settings.Profile();
     std::vector<std::string> names;
     for (int n = 1;; ++n) {
-        const std::string name = GetProfileString(kPublicSection, Key(n, "Name"), "");
+        const std::string name = profile.GetString(kPublicSection, Key(n, "Name"), "");
         if (name.empty())
             break;
         names.push_back(name);
     }
     for (int n = 1;; ++n) {
-        if (GetProfileString(kPrivateSection, Key(n), "").empty())
+        if (profile.GetString(kPrivateSection, Key(n), "").empty())
             break;
-        const std::string name = GetProfileString(kPrivateSection, Key(n, "Name"), "");
-        if (IsDirectory(PrivateFolder(n)) && !name.empty())
+        const std::string name = profile.GetString(kPrivateSection, Key(n, "Name"), "");
+        if (IsDirectory(PrivateFolder(profile, n)) && !name.empty())
             names.push_back(name);
     }
     return names;
@@ -87,23 +88,24 @@ std::vector<std::string> CSaveTemplateDlg::GroupNames()
 
 std::string CSaveTemplateDlg::GroupFolder(kSettings& settings, const std::string& group)
 {
+    const CProfile& profile = settings.Profile();
     for (int n = 1;; ++n) {
-        const std::string name = GetProfileString(kPublicSection, Key(n, "Name"), "");
+        const std::string name = profile.GetString(kPublicSection, Key(n, "Name"), "");
         if (name.empty())
             break;
         if (name != group)
             continue;
-        const std::string folder = ExpandPathMacros(settings.GetString(kPublicSection, Key(n), ""));
+        const std::string folder = ExpandPathMacros(settings.GetString(kPublicSection, Key(n), ""), profile);
         if (!folder.empty())
             return folder;
     }
     for (int n = 1;; ++n) {
-        const std::string name = GetProfileString(kPrivateSection, Key(n, "Name"), "");
+        const std::string name = profile.GetString(kPrivateSection, Key(n, "Name"), "");
         if (name.empty())
             break;
         if (name != group)
             continue;
-        const std::string folder = PrivateFolder(n);
+        const std::string folder = PrivateFolder(profile, n);
         if (IsDirectory(folder))
             return folder;
     }
@@ -153,7 +155,7 @@ void CSaveTemplateDlg::OnInitDialog()
             m_pLayers->item(0)->setSelected(true);
     }
     if (m_pGroups) {
-        for (const std::string& name : GroupNames())
+        for (const std::string& name : GroupNames(m_pDrawing->Environment().Settings()))
             m_pGroups->addItem(QString::fromStdString(name));
         if (m_pGroups->count() > 0)
             m_pGroups->setCurrentRow(0);

@@ -47,8 +47,9 @@ public:
     QListWidget* GetLayerList() const { return m_pLayers; }
 
     // The groups offered: the public ones in order up to the first without a name, then
-    // the private ones whose folder is a folder and which have a name.
-    static std::vector<std::string> GroupNames();
+    // the private ones whose folder is a folder and which have a name; from the store's
+    // profile as its file is now.
+    static std::vector<std::string> GroupNames(kSettings& settings);
     // The folder of the group, path macros expanded: the first public group of the name
     // with a folder, else the first private one whose folder is a folder; empty for none.
     static std::string GroupFolder(kSettings& settings, const std::string& group);

@@ -2,30 +2,15 @@
 #include "common/application/kSettings.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CBrush.h"
+#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr UINT kPatternBitmap = 125;
 constexpr const char* kColorsSection = "Colors";
 constexpr const char* kKey = "IconBackground";
-
-std::unique_ptr<CBrush>& Brush()
-{
-    static std::unique_ptr<CBrush> brush;
-    return brush;
-}
-
-// Other icon views may still hold the brush a choice replaces: it stays alive.
-void Replace(std::unique_ptr<CBrush> brush)
-{
-    static std::vector<std::unique_ptr<CBrush>> retired;
-    if (Brush())
-        retired.push_back(std::move(Brush()));
-    Brush() = std::move(brush);
-}
 
 constexpr COLORREF kNoBitmapColor = 0xC0DCC0;
 
@@ -47,43 +32,39 @@ std::unique_ptr<CBrush> SolidBrush(COLORREF color)
     return brush;
 }
 
-std::unique_ptr<CBrush> BrushOfSetting(kSettings& settings)
+// The brushes made so far, one per setting's value (-1: the pattern). Kept for the run:
+// icon views hold the brush they were given while another view's choice changes the
+// setting. Keyed by the value, not the store: each environment gets its own setting's.
+CBrush* BrushOfValue(int value)
 {
-    std::unique_ptr<CBrush> pattern = PatternBrush();
-    if (!pattern)
-        return SolidBrush(kNoBitmapColor);
-    const int color = settings.GetInt(kColorsSection, kKey, -1);
-    if (color == -1)
-        return pattern;
-    return SolidBrush(static_cast<COLORREF>(color));
+    static std::map<int, std::unique_ptr<CBrush>> brushes;
+    auto it = brushes.find(value);
+    if (it == brushes.end()) {
+        std::unique_ptr<CBrush> brush = value == -1 ? PatternBrush() : SolidBrush(static_cast<COLORREF>(value));
+        // Without bitmap 125 a solid brush of its own colour.
+        if (!brush)
+            brush = SolidBrush(kNoBitmapColor);
+        it = brushes.emplace(value, std::move(brush)).first;
+    }
+    return it->second.get();
 }
 
 } // namespace
 
 CBrush* IconBackgroundBrush(kSettings& settings)
 {
-    if (!Brush())
-        Brush() = BrushOfSetting(settings);
-    return Brush().get();
-}
-
-void CreateIconBackgroundBrush(kSettings& settings)
-{
-    Replace(BrushOfSetting(settings));
+    return BrushOfValue(settings.GetInt(kColorsSection, kKey, -1));
 }
 
 void SetIconBackgroundColor(kSettings& settings, COLORREF color)
 {
-    Replace(SolidBrush(color));
     settings.WriteString(kColorsSection, kKey, std::to_string(color));
 }
 
 bool SetIconBackgroundPattern(kSettings& settings)
 {
-    std::unique_ptr<CBrush> brush = PatternBrush();
-    if (!brush)
+    if (!PatternBrush())
         return false;
-    Replace(std::move(brush));
     settings.WriteString(kColorsSection, kKey, static_cast<const char*>(nullptr));
     return true;
 }

@@ -69,7 +69,7 @@ bool kCmdSelectTemplate::ChooseTemplate(kIntContext& context, kDrawing& root)
         }
     } else {
         if (kTemplateLists* lists = context.GetTemplateLists()) {
-            const std::string path = ExpandPathMacros(lists->GetDefaultTemplate());
+            const std::string path = ExpandPathMacros(lists->GetDefaultTemplate(), context.Environment().Settings().Profile());
             if (!path.empty() && FileExists(path))
                 source = LoadTemplate(root.Environment(), path);
         }

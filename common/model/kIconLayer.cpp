@@ -74,7 +74,7 @@ void kIconLayer::StartIconDrag(kIntContext& context, kShape& icon)
 {
     const std::string file = icon.GetAttribute("File");
     if (!file.empty()) {
-        IconLayerInput::RequestDrawingDrag(context, ReadFileToGlobalMemory(ExpandPathMacros(file)));
+        IconLayerInput::RequestDrawingDrag(context, ReadFileToGlobalMemory(ExpandPathMacros(file, context.Environment().Settings().Profile())));
         return;
     }
     const std::string cmd = icon.GetAttribute("Cmd");
@@ -93,7 +93,7 @@ int kIconLayer::SyncWithFiles(const std::vector<std::string>& files, const SSize
     for (const auto& member : m_members.GetMembers()) {
         kShape& icon = *member;
         // A shipped cache names its files through the system folder's macro.
-        const std::string file = ExpandPathMacros(icon.GetAttribute("File"));
+        const std::string file = ExpandPathMacros(icon.GetAttribute("File"), environment.Settings().Profile());
         const std::string stamp = icon.GetAttribute("TimeStamp");
         const auto listed = file.empty() || stamp.empty() ? pending.end() : std::find(pending.begin(), pending.end(), file);
         if (listed == pending.end()) {

@@ -206,7 +206,7 @@ kShape* kLayer::MakeCreationTool(kCommandEvent& event, kEnvironment& environment
         return services->MakeParkingStalls(SPoint(0, 0), stallWidth, stallLength);
     }
     case kCmdIdDimensionLine: {
-        const std::string path = ExpandPathMacros(std::string(kDimensionLineSet) + kSymbolSetExtension);
+        const std::string path = ExpandPathMacros(std::string(kDimensionLineSet) + kSymbolSetExtension, environment.Settings().Profile());
         return SymbolFromSet(environment, path, kDimensionLineName, scale);
     }
     case kCmdIdLineSymbolPaint: {

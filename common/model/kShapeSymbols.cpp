@@ -5,6 +5,7 @@
 #include "kSymbolServices.h"
 #include "common/application/PathMacros.h"
 #include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "common/context/Sdc.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/styles/ksText.h"
@@ -113,15 +114,15 @@ bool EndsWith(const std::string& text, const std::string& tail)
 
 // The members of the ring: "1", "2", ... up to the first empty value, expanded. They
 // keep their case: they name files, which a case-sensitive file system finds only so.
-std::vector<std::string> ReadRing(const std::string& section)
+std::vector<std::string> ReadRing(const CProfile& profile, const std::string& section)
 {
     std::vector<std::string> members;
-    const CProfileFile rings(ExpandPathMacros(kRingFile));
+    const CProfileFile rings(ExpandPathMacros(kRingFile, profile));
     for (int key = 1; key <= kMaxRingMembers; ++key) {
         const std::string value = CutToCharacters(rings.GetString(section, std::to_string(key), ""), kRingValueChars);
         if (value.empty())
             break;
-        members.push_back(ExpandPathMacros(value));
+        members.push_back(ExpandPathMacros(value, profile));
     }
     return members;
 }
@@ -135,7 +136,7 @@ kShape* kShape::NextAlternateSymbol(kEnvironment& environment, const kScale& sca
     if (!services || ring.empty())
         return nullptr;
     try {
-        const std::vector<std::string> members = ReadRing(ring);
+        const std::vector<std::string> members = ReadRing(environment.Settings().Profile(), ring);
         if (members.empty())
             return nullptr;
         const std::string source = UpperCase(GetAttribute("Source"));

@@ -1,14 +1,10 @@
 #include "AppProfile.h"
-#include "CProfileFile.h"
+#include "CProfile.h"
 #include "ProfileFolders.h"
-#include <optional>
 
 namespace {
 
 Deliverable g_deliverable = Deliverable::DesktopProgram;
-std::optional<std::string> g_profilePath;
-// The user's profile over the shared one, when laid (an empty text: none can be had).
-std::optional<std::string> g_userPath;
 
 } // namespace
 
@@ -58,17 +54,10 @@ int ProgramVersionMajor()
     return 2;
 }
 
-const std::string& GetProfileFilePath()
+CProfile& ModuleProfile()
 {
-    if (!g_profilePath)
-        g_profilePath = GetWindowsDirectory() + "\\" + DeliverableProfileFileName();
-    return *g_profilePath;
-}
-
-void SetProfileFilePath(const std::string& path)
-{
-    g_profilePath = path;
-    g_userPath.reset();
+    static CProfile profile(GetWindowsDirectory() + "\\" + DeliverableProfileFileName());
+    return profile;
 }
 
 bool GetPerUserFolder(UserFolder kind, std::string& folder)
@@ -86,75 +75,4 @@ bool GetPerUserFolder(UserFolder kind, std::string& folder)
         return false;
     folder = path;
     return true;
-}
-
-void SetUserProfileFilePath(const std::string& path)
-{
-    g_userPath = path;
-}
-
-bool HasUserProfileLayer()
-{
-    return g_userPath.has_value();
-}
-
-const std::string& GetUserProfileFilePath()
-{
-    static const std::string none;
-    return g_userPath ? *g_userPath : none;
-}
-
-bool LayUserProfileOver()
-{
-    const std::string& shared = GetProfileFilePath();
-    const std::size_t cut = shared.find_last_of("\\/");
-    const std::string fileName = cut == std::string::npos ? shared : shared.substr(cut + 1);
-    std::string folder;
-    if (fileName.empty() || !GetPerUserFolder(UserFolder::Config, folder)) {
-        SetUserProfileFilePath({});
-        return false;
-    }
-    SetUserProfileFilePath(folder + "\\" + fileName);
-    return true;
-}
-
-namespace {
-
-// The file a read of the key answers from: the user's where it has the key.
-CProfileFile ReadingFile(const std::string& section, const std::string& key)
-{
-    if (g_userPath && !g_userPath->empty()) {
-        CProfileFile user(*g_userPath);
-        if (user.HasKey(section, key))
-            return user;
-    }
-    return CProfileFile(GetProfileFilePath());
-}
-
-} // namespace
-
-std::string GetProfileString(const std::string& section, const std::string& key,
-                             const std::string& defaultText)
-{
-    return ReadingFile(section, key).GetString(section, key, defaultText);
-}
-
-int GetProfileInt(const std::string& section, const std::string& key, int defaultValue)
-{
-    return ReadingFile(section, key).GetInt(section, key, defaultValue);
-}
-
-BOOL WriteProfileString(const std::string& section, const std::string& key, const char* text)
-{
-    if (g_userPath) {
-        if (g_userPath->empty())
-            return FALSE;
-        return CProfileFile(*g_userPath).WriteString(section.c_str(), key.c_str(), text);
-    }
-    return CProfileFile(GetProfileFilePath()).WriteString(section.c_str(), key.c_str(), text);
-}
-
-BOOL WriteProfileInt(const std::string& section, const std::string& key, int value)
-{
-    return WriteProfileString(section, key, std::to_string(value).c_str());
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The application's profile file: where it lives, which deliverable is running, and the
-// profile functions every part of the program reads and writes it through.
+// module's default profile.
 #include "platform/base/WinTypes.h"
 #include <string>
+
+class CProfile;
 
 // The deliverables that carry the editor; each has its own profile file and its own
 // per-user folder.
@@ -31,29 +33,9 @@ int ProgramVersionMajor();
 enum class UserFolder { Config, Data, Cache };
 bool GetPerUserFolder(UserFolder kind, std::string& folder);
 
-// The full path of the profile file in use (a stored text: may hold backslashes). Until the
-// application places it, the deliverable's file in the Windows directory. Setting it takes
-// away the user's profile laid over it.
-const std::string& GetProfileFilePath();
-void SetProfileFilePath(const std::string& path);
-
-// The user's profile laid over the profile file in use, which then is read-only input:
-// a read answers the user's value where the user's file has the key, else the shared
-// file's; every write goes to the user's file. An empty path lays an empty profile over
-// it that takes no writes (no per-user folder): the shared file is still never written.
-void SetUserProfileFilePath(const std::string& path);
-// Whether a user's profile is laid over the shared one, and its path (empty when none).
-bool HasUserProfileLayer();
-const std::string& GetUserProfileFilePath();
-// Lays the user's profile of the same file name in the per-user config folder over the
-// profile file in use; false (and an empty layer that takes no writes) when there is no
-// per-user folder.
-bool LayUserProfileOver();
-
-// The private-profile calls on the profile in use.
-std::string GetProfileString(const std::string& section, const std::string& key,
-                             const std::string& defaultText);
-int GetProfileInt(const std::string& section, const std::string& key, int defaultValue);
-// A null text deletes the key.
-BOOL WriteProfileString(const std::string& section, const std::string& key, const char* text);
-BOOL WriteProfileInt(const std::string& section, const std::string& key, int value);
+// The module's own profile: what a settings store is made over where its owner gives it
+// none (an environment given no store). Until the module's start-up replaces it, the
+// deliverable's file in the Windows directory as it was at the first call, with no
+// user's profile laid over it. The program and the modules make their stores over
+// profiles of their own; this one is only their default.
+CProfile& ModuleProfile();

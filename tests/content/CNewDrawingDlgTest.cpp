@@ -1,6 +1,7 @@
 // New Drawing over the shipped templates: the groups and icons the generator wrote, and a
 // new drawing made from the four-way crossing through File > New in the program.
 #include "ContentTestSupport.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kTemplateLists.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CNewDrawingDlg.h"
@@ -76,7 +77,7 @@ TEST_F(NewDrawingContentTest, ListsTheShippedTemplatesWithoutRewritingTheirCache
     const std::string usBefore = SettingsWorld::ReadFile(usCache);
     const std::string metricBefore = SettingsWorld::ReadFile(metricCache);
 
-    kTemplateLists lists;
+    kTemplateLists lists{kEnvironment::Module().Settings()};
     CNewDrawingDlg dialog(&lists, m_world.Environment());
     dialog.show();
     QApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "ContentTestSupport.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/application/FileServices.h"
 #include "common/application/OptionText.h"
@@ -66,7 +67,7 @@ TEST_F(SystemContentTest, TheProfileNamesTheShippedFilesThroughTheSystemFolder)
     // The lists read from it name files and folders that exist; the saved templates'
     // folder is the user's own, made with the user's profile at the first setting read.
     m_world.Store().GetInt("Symbolics", "Any", 0);
-    kTemplateLists lists;
+    kTemplateLists lists{m_world.Store()};
     EXPECT_EQ(lists.GetTemplateFolders(),
               (std::vector<std::string>{System() + "\\Template\\US", System() + "\\Template\\Metric",
                                         m_world.user.File("data") + "\\Halvorn\\QVD2\\DE\\Template\\Saved"}));
@@ -76,13 +77,14 @@ TEST_F(SystemContentTest, TheProfileNamesTheShippedFilesThroughTheSystemFolder)
     ASSERT_EQ(lists.GetStreetToolSets().size(), 3u);
     for (const std::string& set : lists.GetStreetToolSets())
         EXPECT_TRUE(IsRegularFile(set)) << set;
+    const CProfile& profile = m_world.Store().Profile();
     for (const auto& [section, key] :
          {std::pair{"FMToolSets", "Group1"}, std::pair{"DVLabels", "Group1"}, std::pair{"Decorations", "Set1"},
           std::pair{"Symbols", "Group1"}, std::pair{"Symbols", "Group5"}, std::pair{"DVSymbols", "Group1"}})
-        EXPECT_TRUE(IsRegularFile(ExpandPathMacros(GetProfileString(section, key, "")))) << section;
+        EXPECT_TRUE(IsRegularFile(ExpandPathMacros(profile.GetString(section, key, ""), profile))) << section;
     // The palettes' street labels and the Dimension Line tool find their files by name.
-    EXPECT_TRUE(IsRegularFile(ExpandPathMacros("&SysFldr\\label.qvds")));
-    EXPECT_TRUE(IsRegularFile(ExpandPathMacros("&sysfldr\\streets.qvds")));
+    EXPECT_TRUE(IsRegularFile(ExpandPathMacros("&SysFldr\\label.qvds", profile)));
+    EXPECT_TRUE(IsRegularFile(ExpandPathMacros("&sysfldr\\streets.qvds", profile)));
 }
 
 TEST_F(SystemContentTest, EveryShippedFileLoadsCheckedAndWritesBackItsOwnBytes)
@@ -116,11 +118,11 @@ TEST_F(SystemContentTest, EveryShippedFileLoadsCheckedAndWritesBackItsOwnBytes)
 TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
 {
     const std::string folder = m_world.user.File("content");
-    const std::string profileBefore = GetProfileFilePath();
+    const std::string profileBefore = ModuleProfile().GetFilePath();
     kSettings* settingsBefore = &kEnvironment::Module().Settings();
     std::string error;
     ASSERT_TRUE(WriteSystemContent(ModuleEnvironment(), folder, error)) << error;
-    EXPECT_EQ(GetProfileFilePath(), profileBefore);
+    EXPECT_EQ(ModuleProfile().GetFilePath(), profileBefore);
     EXPECT_EQ(&kEnvironment::Module().Settings(), settingsBefore);
     const auto first = ReadTree(folder);
     // The controls find the same lists under their own profile names.
@@ -144,7 +146,7 @@ TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
 
 TEST_F(SystemContentTest, EachTemplateFolderCarriesACurrentIconForEveryTemplate)
 {
-    kTemplateLists lists;
+    kTemplateLists lists{m_world.Store()};
     for (const std::string& folder : lists.GetTemplateFolders()) {
         SCOPED_TRACE(folder);
         std::vector<std::string> files;
@@ -165,7 +167,7 @@ TEST_F(SystemContentTest, EachTemplateFolderCarriesACurrentIconForEveryTemplate)
         for (const std::string& text : texts) {
             const std::string file = GetOptionValue(text, "File", "");
             EXPECT_EQ(file.rfind("&SysFldr\\Template\\", 0), 0u) << file;
-            named.insert(ExpandPathMacros(file));
+            named.insert(ExpandPathMacros(file, m_world.Store().Profile()));
             labels.insert(GetOptionValue(text, "Label", ""));
         }
         EXPECT_EQ(named, std::set<std::string>(files.begin(), files.end()));

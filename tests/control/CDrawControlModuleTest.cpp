@@ -8,6 +8,7 @@
 #include "common/model/kDesktopShell.h"
 #include "common/application/kSettings.h"
 #include "platform/gdi/CBrush.h"
+#include "platform/profile/CProfile.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/ClipboardFormats.h"
 
@@ -35,7 +36,8 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
     // The shared windows and dialogs take their control form from here on.
     EXPECT_TRUE(IsControlBuild());
 
-    EXPECT_EQ(GetProfileFilePath(), dir.Path() + "\\qvd2xs.ini");
+    EXPECT_EQ(ModuleProfile().GetFilePath(), dir.Path() + "\\qvd2xs.ini");
+    EXPECT_EQ(module.Environment().Settings().FilePath(), dir.Path() + "\\qvd2xs.ini");
     EXPECT_EQ(&TheApp(), &module.App());
     // Its drawings and windows find the record through its environment.
     EXPECT_EQ(&module.Environment().App(), &module.App());
@@ -75,7 +77,8 @@ TEST(CDrawControlModuleTest, TheInternetEditionStartsWithItsProfileAndHelpFile)
     EXPECT_EQ(&module.GetEdition(), &CControlEdition::Internet());
     EXPECT_EQ(GetDeliverable(), Deliverable::InternetControl);
     EXPECT_TRUE(IsControlBuild());
-    EXPECT_EQ(GetProfileFilePath(), dir.Path() + "\\qvd2xi.ini");
+    EXPECT_EQ(ModuleProfile().GetFilePath(), dir.Path() + "\\qvd2xi.ini");
+    EXPECT_EQ(module.Environment().Settings().FilePath(), dir.Path() + "\\qvd2xi.ini");
     EXPECT_EQ(DeliverableFolderName(), "XI");
     EXPECT_EQ(module.GetHelpFilePath(), module.GetModuleFolder() + "/qvdrawx.hlp");
     module.ExitInstance();

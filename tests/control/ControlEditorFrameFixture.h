@@ -3,6 +3,7 @@
 // "Symbols" and "Field Measurements", made, shown at 900 x 600 and given its drawing by
 // a first idle update, as the control opens it.
 #include "tests/common/editor/EditorFrameTestSupport.h"
+#include "common/application/kEnvironment.h"
 #include "control/CControlDoc.h"
 #include "control/CControlEditorFrame.h"
 #include "control/kDrawingEditWndHost.h"
@@ -93,7 +94,7 @@ protected:
     ScriptedBlockingUi m_ui;
     CQvDrawApp m_app;
     std::optional<ScopedModuleApp> m_moduleApp;
-    kTemplateLists m_lists;
+    kTemplateLists m_lists{kEnvironment::Module().Settings()};
     CControlDoc m_doc{ModuleEnvironment()};
     kDrawing* m_drawing = nullptr;
     std::unique_ptr<CControlEditorFrame> m_frame;

@@ -24,6 +24,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/services/StringTable.h"
+#include "platform/profile/CProfile.h"
 #include "platform/profile/CProfileFile.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/FileDialogFolder.h"
@@ -61,7 +62,9 @@ TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
     EXPECT_EQ(&TheApp(), &m_program->GetApp());
     // The program's drawings find the record through its environment.
     EXPECT_EQ(&m_program->Environment().App(), &m_program->GetApp());
-    EXPECT_EQ(GetProfileFilePath(), m_world.SharedPath("qvd2de.ini"));
+    // The program's profile, the user's laid over it from the start, is the module's.
+    EXPECT_EQ(ModuleProfile().GetFilePath(), m_world.SharedPath("qvd2de.ini"));
+    EXPECT_EQ(ModuleProfile().GetUserFilePath(), m_world.PerUserPath("qvd2de.ini"));
     CMainFrame* frame = m_program->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());

@@ -35,6 +35,8 @@ protected:
             dialog.accept();
             return dialog.result();
         };
+        // The program reads and writes the world's store as its own.
+        m_world.AsTheProgramsStore();
         MakeProgramOver(kEnvironment::Module());
     }
 

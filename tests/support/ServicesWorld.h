@@ -9,7 +9,7 @@
 class ServicesWorld : public SettingsWorld
 {
 public:
-    ServicesWorld() : m_store(std::make_unique<kSettings>()) { m_environment.SetSettings(m_store.get()); }
+    ServicesWorld() : m_store(std::make_unique<kSettings>(Profile())) { m_environment.SetSettings(m_store.get()); }
 
     kSettings& Store() { return *m_store; }
     TestEnvironment& Environment() { return m_environment; }
@@ -20,16 +20,27 @@ public:
         WriteProfile(text);
         Restart();
     }
-    // A new store over the profile as it is now, as a program started again reads it. Made
-    // in place of the old one, so that what was given the store (a drawing context) reads
-    // the new one.
-    void Restart()
+    // A new store over the profile as it is now, as a program started again reads it. The
+    // same store started again, so that what was given it (a drawing context) reads anew.
+    void Restart() { m_store->Restart(StoreProfile()); }
+    // From here on the store is the one a program's start-up makes: the user's profile laid
+    // over the shared one from the start, before the installation is found.
+    void AsTheProgramsStore()
     {
-        std::destroy_at(m_store.get());
-        std::construct_at(m_store.get());
+        m_programs = true;
+        Restart();
     }
 
 private:
+    CProfile StoreProfile() const
+    {
+        CProfile profile = Profile();
+        if (m_programs)
+            profile.LayUserProfileOver();
+        return profile;
+    }
+
+    bool m_programs = false;
     std::unique_ptr<kSettings> m_store;
     TestEnvironment m_environment;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // A settings world of its own for a test: system folder, the user's config, data and cache
-// folders and the profile path all in temporary folders, put back afterwards.
+// folders and the profile all in temporary folders, put back afterwards. Its profile is
+// the module's while it lives, as a program's start-up makes its own the module's.
 #include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include <fstream>
@@ -13,18 +15,16 @@ public:
     SettingsWorld()
         : m_system("CORVANE_SYSTEM_DIR", sys.Path()), m_user("XDG_CONFIG_HOME", user.File("cfg")),
           m_data("XDG_DATA_HOME", user.File("data")), m_cache("XDG_CACHE_HOME", user.File("cache")),
-          m_savedPath(GetProfileFilePath()), m_savedLayer(HasUserProfileLayer()),
-          m_savedUserPath(GetUserProfileFilePath())
+          m_saved(ModuleProfile())
     {
         SetDeliverable(Deliverable::DesktopProgram);
-        SetProfileFilePath(SharedPath());
+        ModuleProfile() = Profile();
     }
-    ~SettingsWorld()
-    {
-        SetProfileFilePath(m_savedPath);
-        if (m_savedLayer)
-            SetUserProfileFilePath(m_savedUserPath);
-    }
+    ~SettingsWorld() { ModuleProfile() = m_saved; }
+
+    // The world's profile as a store is made over it: the shared file, the user's laid over
+    // it when the store finds the installation.
+    CProfile Profile() const { return CProfile(SharedPath()); }
 
     // The shared profile as the application places it: Windows directory, "\", name.
     std::string SharedPath(const std::string& name = "qvd2de.ini") const
@@ -63,7 +63,5 @@ private:
     ScopedEnv m_user;
     ScopedEnv m_data;
     ScopedEnv m_cache;
-    std::string m_savedPath;
-    bool m_savedLayer;
-    std::string m_savedUserPath;
+    CProfile m_saved;
 };

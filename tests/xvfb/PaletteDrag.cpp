@@ -13,6 +13,7 @@
 #include "common/editor/kCmdIconViewWnd.h"
 #include "common/engine/EngineServices.h"
 #include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
 #include "resources/ProgramResources.h"
 
 #include <QApplication>
@@ -57,14 +58,15 @@ int main(int argc, char** argv)
     InstallEngineServices(kEnvironment::Module());
     SetDeliverable(Deliverable::DesktopProgram);
     const std::string folder = system.path().toStdString();
-    SetProfileFilePath(folder + "\\qvd2de.ini");
     {
         QFile profile(QString::fromStdString(folder + "/qvd2de.ini"));
         if (!profile.open(QIODevice::WriteOnly))
             return Fail("no profile");
         profile.write(("[Symbolics]\nSysFldr=" + folder + "\n[Symbols]\nGroup1=&SysFldr\\squares.qvds\n").c_str());
     }
-    kSettings settings;
+    // The session's profile is the module's, as the program's start-up makes its own.
+    ModuleProfile() = CProfile(folder + "\\qvd2de.ini");
+    kSettings settings{ModuleProfile()};
     CQvDrawApp application;
     application.m_nCoordinateMax = 10000;
     kEnvironment environment(&kEnvironment::Module());

@@ -1,3 +1,4 @@
+#include "platform/profile/CProfile.h"
 #include "ServicesWorld.h"
 #include "common/application/DefaultPrinter.h"
 #include "common/application/FileServices.h"
@@ -103,9 +104,9 @@ TEST(FileServices, ProgramVersionAndProfilePlace)
     EXPECT_FALSE(GetFileVersion(dir.File("lib.so"), major, minor, build, revision));
 
     SettingsWorld world;
-    const std::string path = SetProfileFileInWindowsDir("qvd2xs.ini");
-    EXPECT_EQ(path, world.SharedPath("qvd2xs.ini"));
-    EXPECT_EQ(GetProfileFilePath(), path);
+    const CProfile profile = ProfileInWindowsDir("qvd2xs.ini");
+    EXPECT_EQ(profile.GetFilePath(), world.SharedPath("qvd2xs.ini"));
+    EXPECT_EQ(profile.GetUserFilePath(), world.PerUserPath("qvd2xs.ini"));
 }
 
 TEST(KeyState, ModifierTestsReadTheKeyboardSource)
@@ -166,7 +167,7 @@ TEST_F(IconMetrics, NarrowTextWidthIsExpandedByTheMeasuredName)
     ASSERT_GT(NameWidth(), 14);
     world.WriteProfile("[Symbols]\nIconTextWidth=10\nIconTextExpansion=99\n");
     RecomputeIconTextExpansion(world.Store());
-    EXPECT_EQ(GetProfileInt("Symbols", "IconTextExpansion", -1), NameWidth() - 10 + 4);
+    EXPECT_EQ(world.Store().Profile().GetInt("Symbols", "IconTextExpansion", -1), NameWidth() - 10 + 4);
     EXPECT_EQ(GetIconTextWidth(world.Store()), NameWidth() + 4);
 }
 
@@ -174,7 +175,7 @@ TEST_F(IconMetrics, WideTextWidthNeedsNoExpansion)
 {
     world.WriteProfile("[Symbols]\nIconTextWidth=1000\nIconTextExpansion=99\n");
     RecomputeIconTextExpansion(world.Store());
-    EXPECT_EQ(GetProfileInt("Symbols", "IconTextExpansion", -1), 0);
+    EXPECT_EQ(world.Store().Profile().GetInt("Symbols", "IconTextExpansion", -1), 0);
 }
 
 TEST_F(IconMetrics, MissingTextWidthKeepsThePalettesDefault)

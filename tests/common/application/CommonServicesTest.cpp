@@ -2,6 +2,7 @@
 #include "common/application/MeasurementFields.h"
 #include "common/application/OptionText.h"
 #include "common/application/PathMacros.h"
+#include "platform/profile/CProfile.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +66,7 @@ protected:
                            "Pong=&Ping\n"
                            "Grow=&Grow\\&Grow\n");
     }
+    const CProfile& Profile() { return world.Store().Profile(); }
     ServicesWorld world;
 };
 
@@ -84,28 +86,28 @@ TEST_F(PathMacros, ExpandFirstReplacesOnlyTheFirst)
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ExpandFirstPathMacro(c.text), c.expected);
+        EXPECT_EQ(ExpandFirstPathMacro(c.text, Profile()), c.expected);
     }
 }
 
 TEST_F(PathMacros, ExpandAllFollowsNestedMacros)
 {
-    EXPECT_EQ(ExpandPathMacros("File=&Nested\\a.qvd;Icon=&SysFldr\\i.bmp"),
+    EXPECT_EQ(ExpandPathMacros("File=&Nested\\a.qvd;Icon=&SysFldr\\i.bmp", Profile()),
               "File=C:\\Qvd\\Sub\\a.qvd;Icon=C:\\Qvd\\i.bmp");
 }
 
 TEST_F(PathMacros, ValuesAreReadFromTheFileEachTime)
 {
-    EXPECT_EQ(ExpandPathMacros("&SysFldr"), "C:\\Qvd");
-    WriteProfileString("Symbolics", "SysFldr", "D:\\Other");
-    EXPECT_EQ(ExpandPathMacros("&SysFldr"), "D:\\Other");
+    EXPECT_EQ(ExpandPathMacros("&SysFldr", Profile()), "C:\\Qvd");
+    Profile().WriteString("Symbolics", "SysFldr", "D:\\Other");
+    EXPECT_EQ(ExpandPathMacros("&SysFldr", Profile()), "D:\\Other");
 }
 
 // The shipped profile names the system folder relative to itself: the folder is the one
 // the profile in use lies in, wherever that is; other macros stay as they stand.
 TEST_F(PathMacros, ARelativeSystemFolderIsTheProfilesOwnFolder)
 {
-    std::string path = GetProfileFilePath();
+    std::string path = Profile().GetFilePath();
     const std::string folder = path.substr(0, path.find_last_of("\\/"));
     const struct
     {
@@ -120,25 +122,25 @@ TEST_F(PathMacros, ARelativeSystemFolderIsTheProfilesOwnFolder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        WriteProfileString("Symbolics", "SysFldr", c.value);
-        EXPECT_EQ(ExpandPathMacros("&SysFldr\\t.qvd"), c.expected);
-        EXPECT_EQ(ExpandPathMacros("&sysfldr\\t.qvd"), c.expected);
+        Profile().WriteString("Symbolics", "SysFldr", c.value);
+        EXPECT_EQ(ExpandPathMacros("&SysFldr\\t.qvd", Profile()), c.expected);
+        EXPECT_EQ(ExpandPathMacros("&sysfldr\\t.qvd", Profile()), c.expected);
     }
-    WriteProfileString("Symbolics", "Empty", ".");
-    EXPECT_EQ(ExpandPathMacros("&Empty\\x"), ".\\x");
+    Profile().WriteString("Symbolics", "Empty", ".");
+    EXPECT_EQ(ExpandPathMacros("&Empty\\x", Profile()), ".\\x");
 }
 
 TEST_F(PathMacros, SelfReferenceEnds)
 {
     // Each of these would expand forever; the bound stops them with the macro left.
-    std::string self = ExpandPathMacros("&Self\\end");
+    std::string self = ExpandPathMacros("&Self\\end", Profile());
     EXPECT_NE(self.find("&Self"), std::string::npos);
     EXPECT_EQ(self.substr(self.size() - 4), "\\end");
 
-    std::string cycle = ExpandPathMacros("&Ping");
+    std::string cycle = ExpandPathMacros("&Ping", Profile());
     EXPECT_TRUE(cycle == "&Ping" || cycle == "&Pong") << cycle;
 
-    std::string grow = ExpandPathMacros("&Grow");
+    std::string grow = ExpandPathMacros("&Grow", Profile());
     EXPECT_NE(grow.find("&Grow"), std::string::npos);
     EXPECT_LE(grow.size(), size_t(kMaxPathMacroExpansions + 1) * 6);
 }

@@ -41,16 +41,12 @@ TEST(GeometrySettingsTest, ScreenResolutionIsReadOnce)
     ResetDisplayCachesForTesting();
 }
 
-TEST(GeometrySettingsTest, ArcPixelGapComesFromTheSettingsOnce)
+TEST(GeometrySettingsTest, ArcPixelGapComesFromTheStoreGivenAtEveryCall)
 {
     ServicesWorld settings;
-    ResetDisplayCachesForTesting();
     EXPECT_EQ(5, GetArcPixelGap(settings.Store()));
     settings.ReloadProfile("[Visual]\nArcPixelGap=2\n");
-    EXPECT_EQ(5, GetArcPixelGap(settings.Store())) << "kept for the life of the process";
-    ResetDisplayCachesForTesting();
-    EXPECT_EQ(2, GetArcPixelGap(settings.Store()));
-    ResetDisplayCachesForTesting();
+    EXPECT_EQ(2, GetArcPixelGap(settings.Store())) << "nothing kept for the process";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/application/kSettings.h"
 #include "platform/profile/AppProfile.h"
 #include "common/application/kTemplateLists.h"
+#include "platform/profile/CProfile.h"
 #include "platform/profile/CProfileFile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/MessageSink.h"
@@ -26,7 +27,7 @@ protected:
 TEST_F(SettingsTest, FirstReadOfAMissingKeyFixesItsValue)
 {
     world.WriteFile(world.SharedPath(), kInstalled);
-    kSettings settings;
+    kSettings settings(world.Profile());
     EXPECT_EQ(settings.GetInt("Symbols", "IconTextWidth", 1000), 1000);
     EXPECT_EQ(settings.GetInt("Symbols", "IconTextWidth", 58), 1000);
     EXPECT_EQ(settings.GetString("Fonts", "Face", "Arial"), "Arial");
@@ -35,20 +36,20 @@ TEST_F(SettingsTest, FirstReadOfAMissingKeyFixesItsValue)
     // A value once cached is not read again, even when the file changes under it.
     CProfileFile(world.SharedPath()).WriteString("Symbols", "IconTextWidth", "7");
     EXPECT_EQ(settings.GetInt("Symbols", "IconTextWidth", 0), 1000);
-    EXPECT_EQ(kSettings().GetInt("Symbols", "IconTextWidth", 0), 7);
+    EXPECT_EQ(kSettings(world.Profile()).GetInt("Symbols", "IconTextWidth", 0), 7);
 }
 
 TEST_F(SettingsTest, WritesGoThroughAndIntegersReadTheirLeadingDigits)
 {
     world.WriteFile(world.SharedPath(), kInstalled + "[Units]\nKept=5\n");
-    kSettings settings;
+    kSettings settings(world.Profile());
     EXPECT_EQ(settings.GetInt("Units", "Kept", 0), 5);
     EXPECT_TRUE(settings.WriteString("Units", "Text", "12abc"));
     EXPECT_TRUE(settings.WriteInt("Units", "Count", -40));
     EXPECT_EQ(settings.GetInt("Units", "Text", 0), 12);
     EXPECT_EQ(settings.GetString("Units", "Count", ""), "-40");
 
-    kSettings fresh;
+    kSettings fresh(world.Profile());
     EXPECT_EQ(fresh.GetInt("Units", "Text", 0), 12);
     EXPECT_EQ(fresh.GetInt("Units", "Count", 0), -40);
     EXPECT_TRUE(fresh.WriteString("Units", "Text", "abc"));
@@ -58,25 +59,25 @@ TEST_F(SettingsTest, WritesGoThroughAndIntegersReadTheirLeadingDigits)
 TEST_F(SettingsTest, NullTextDeletesTheKeyAndCachesAnEmptyText)
 {
     world.WriteFile(world.SharedPath(), kInstalled + "[Units]\nShipped=5\n");
-    kSettings settings;
+    kSettings settings(world.Profile());
     EXPECT_TRUE(settings.WriteString("Units", "Gone", "7"));
     EXPECT_TRUE(settings.WriteString("Units", "Gone", nullptr));
     EXPECT_FALSE(CProfileFile(world.PerUserPath()).HasKey("Units", "Gone"));
     EXPECT_EQ(settings.GetString("Units", "Gone", "x"), "");
     EXPECT_EQ(settings.GetInt("Units", "Gone", 3), 0);
-    EXPECT_EQ(kSettings().GetInt("Units", "Gone", 3), 3);
+    EXPECT_EQ(kSettings(world.Profile()).GetInt("Units", "Gone", 3), 3);
     // The user's value taken away, the shipped one holds again; the shipped file keeps it.
     EXPECT_TRUE(settings.WriteString("Units", "Shipped", "9"));
-    EXPECT_EQ(kSettings().GetInt("Units", "Shipped", 0), 9);
+    EXPECT_EQ(kSettings(world.Profile()).GetInt("Units", "Shipped", 0), 9);
     EXPECT_TRUE(settings.WriteString("Units", "Shipped", nullptr));
-    EXPECT_EQ(kSettings().GetInt("Units", "Shipped", 0), 5);
+    EXPECT_EQ(kSettings(world.Profile()).GetInt("Units", "Shipped", 0), 5);
     EXPECT_EQ(world.ReadFile(world.SharedPath()), kInstalled + "[Units]\nShipped=5\n");
 }
 
 TEST_F(SettingsTest, AFailedWriteStillChangesTheCache)
 {
     world.WriteFile(world.SharedPath(), kInstalled);
-    kSettings settings;
+    kSettings settings(world.Profile());
     EXPECT_EQ(settings.GetString("S", "k", ""), "");
     EXPECT_FALSE(settings.WriteString("S", "k", "two\nlines"));
     EXPECT_EQ(settings.GetString("S", "k", ""), "two\nlines");
@@ -86,7 +87,7 @@ TEST_F(SettingsTest, AFailedWriteStillChangesTheCache)
 TEST_F(SettingsTest, PairsThatJoinToOneTextStayApart)
 {
     world.WriteFile(world.SharedPath(), kInstalled + "[AB]\nC=1\n[A]\nBC=2\n");
-    kSettings settings;
+    kSettings settings(world.Profile());
     EXPECT_EQ(settings.GetInt("AB", "C", 0), 1);
     EXPECT_EQ(settings.GetInt("A", "BC", 0), 2);
     EXPECT_TRUE(settings.WriteString("AB", "C", "one"));
@@ -102,7 +103,7 @@ TEST_F(SettingsTest, PairsThatJoinToOneTextStayApart)
 TEST_F(SettingsTest, SnapshotAndMergeSwapCachedValuesWithoutWriting)
 {
     world.WriteFile(world.SharedPath(), kInstalled);
-    kSettings settings;
+    kSettings settings(world.Profile());
     settings.WriteInt("Print", "Left", 1);
     settings.WriteString("Print", "Unit", "in");
     auto before = settings.Snapshot();
@@ -127,19 +128,19 @@ TEST_F(SettingsTest, SnapshotAndMergeSwapCachedValuesWithoutWriting)
 TEST_F(SettingsTest, FirstUseCheckWaitsForTheSystemFolderEntry)
 {
     world.WriteFile(world.SharedPath(), "[S]\nk=1\n");
-    kSettings settings;
+    kSettings settings(world.Profile());
     for (int i = 0; i < 3; ++i)
         settings.GetInt("S", "k", 0);
     EXPECT_EQ(world.ReadFile(world.SharedPath()), "[S]\nk=1\n"); // never probed
 
-    EXPECT_FALSE(HasUserProfileLayer());
+    EXPECT_FALSE(settings.Profile().HasUserLayer());
 
     CProfileFile(world.SharedPath()).WriteString("Symbolics", "SysFldr", "");
     const std::string installed = world.ReadFile(world.SharedPath());
     settings.GetInt("S", "k", 0);
     // The user's profile over the shared one, which no probe or other write touches.
-    EXPECT_EQ(GetUserProfileFilePath(), world.PerUserPath());
-    EXPECT_EQ(GetProfileFilePath(), world.SharedPath());
+    EXPECT_EQ(settings.Profile().GetUserFilePath(), world.PerUserPath());
+    EXPECT_EQ(settings.FilePath(), world.SharedPath());
     settings.WriteInt("S", "other", 2);
     EXPECT_EQ(world.ReadFile(world.SharedPath()), installed);
 }
@@ -149,19 +150,19 @@ TEST_F(SettingsTest, WithoutAnInstalledProfileTheNextLookWaitsForAWriteOrAMoment
     // Without the system folder entry every read would read the file again; a look that
     // found none holds until a profile is written here or a moment passed.
     world.WriteFile(world.SharedPath(), "[S]\nk=1\n");
-    kSettings settings;
+    kSettings settings(world.Profile());
     settings.GetInt("S", "k", 0);
     // Installed by another process: a plain write of the file.
     world.WriteFile(world.SharedPath(), kInstalled + "[S]\nk=1\n");
     settings.GetInt("S", "other", 0);
-    EXPECT_FALSE(HasUserProfileLayer());
+    EXPECT_FALSE(settings.Profile().HasUserLayer());
     // Seen within a bounded wait.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!HasUserProfileLayer() && std::chrono::steady_clock::now() < deadline) {
+    while (!settings.Profile().HasUserLayer() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         settings.GetInt("S", "again", 0);
     }
-    EXPECT_TRUE(HasUserProfileLayer());
+    EXPECT_TRUE(settings.Profile().HasUserLayer());
 }
 
 
@@ -174,9 +175,9 @@ TEST_F(SettingsTest, TheUsersProfileIsReadOverTheSharedOneAndTakesEveryWrite)
     TestEnvironment environment;
     MessageRecorder& sink = environment.RecordMessages();
 
-    kSettings settings;
+    kSettings settings(world.Profile());
     EXPECT_EQ(settings.GetString("S", "k", ""), "shared");
-    EXPECT_EQ(GetUserProfileFilePath(), world.PerUserPath());
+    EXPECT_EQ(settings.Profile().GetUserFilePath(), world.PerUserPath());
     EXPECT_TRUE(settings.WriteString("S", "k", "mine"));
     EXPECT_TRUE(settings.WriteInt("S", "added", 4));
     EXPECT_EQ(world.ReadFile(world.SharedPath()), installed);
@@ -186,7 +187,7 @@ TEST_F(SettingsTest, TheUsersProfileIsReadOverTheSharedOneAndTakesEveryWrite)
     EXPECT_EQ(mine.GetString("S", "k", ""), "mine");
     EXPECT_FALSE(mine.HasKey("S", "kept"));
 
-    kSettings next;
+    kSettings next(world.Profile());
     EXPECT_EQ(next.GetString("S", "k", ""), "mine");
     EXPECT_EQ(next.GetInt("S", "kept", 0), 1);
     EXPECT_EQ(next.GetInt("S", "added", 0), 4);
@@ -201,9 +202,9 @@ TEST_F(SettingsTest, AnExistingPerUserCopyIsReadAsItStands)
     const std::string userCopy = kInstalled + "[S]\nk=user\n";
     world.WriteFile(world.PerUserPath(), userCopy);
 
-    kSettings settings;
+    kSettings settings(world.Profile());
     EXPECT_EQ(settings.GetString("S", "k", ""), "user");
-    EXPECT_EQ(GetUserProfileFilePath(), world.PerUserPath());
+    EXPECT_EQ(settings.Profile().GetUserFilePath(), world.PerUserPath());
 }
 
 TEST_F(SettingsTest, TheProgramsProfileHasTheUsersLaidOverItFromTheStart)
@@ -211,9 +212,9 @@ TEST_F(SettingsTest, TheProgramsProfileHasTheUsersLaidOverItFromTheStart)
     // Placed by the application: the first write, before any setting is read, is the
     // user's (the icon metrics write one at start-up).
     world.WriteFile(world.SharedPath(), kInstalled);
-    const std::string shared = SetProfileFileInWindowsDir("qvd2de.ini");
-    EXPECT_EQ(SettingsWorld::NativeOf(shared), SettingsWorld::NativeOf(world.SharedPath()));
-    EXPECT_TRUE(WriteProfileInt("Symbols", "IconTextExpansion", 3));
+    const CProfile profile = ProfileInWindowsDir("qvd2de.ini");
+    EXPECT_EQ(SettingsWorld::NativeOf(profile.GetFilePath()), SettingsWorld::NativeOf(world.SharedPath()));
+    EXPECT_TRUE(profile.WriteInt("Symbols", "IconTextExpansion", 3));
     EXPECT_EQ(world.ReadFile(world.SharedPath()), kInstalled);
     EXPECT_EQ(CProfileFile(world.PerUserPath()).GetInt("Symbols", "IconTextExpansion", 0), 3);
 }
@@ -225,7 +226,7 @@ TEST_F(SettingsTest, NoPerUserFolderKeepsTheSharedValuesWritesNothingAndSaysSoOn
     SettingsWorld::WriteFile(world.user.File("cfg"), "a file where the folder should be");
     RecordingMessageSink sink;
 
-    kSettings settings;
+    kSettings settings(world.Profile());
     EXPECT_EQ(settings.GetString("S", "k", "default"), "shared");
     EXPECT_EQ(settings.GetInt("S", "missing", 4), 4);
     EXPECT_FALSE(settings.WriteString("S", "k", "lost"));
@@ -277,7 +278,7 @@ protected:
 
 TEST_F(TemplateCopyTest, CopiesNamedTemplatesAndPointsTheFolderAtTheCopy)
 {
-    kSettings settings;
+    kSettings settings(world.Profile());
     EXPECT_EQ(settings.GetString("BaseDrawings", "Folder1", ""), "&SysFldr\\Templates");
     settings.CopyTemplatesToUserFolder(&reader);
 
@@ -293,7 +294,7 @@ TEST_F(TemplateCopyTest, CopiesNamedTemplatesAndPointsTheFolderAtTheCopy)
     CProfileFile profile(world.PerUserPath());
     EXPECT_EQ(SettingsWorld::NativeOf(profile.GetString("Symbolics", "TemplUser", "")), UserTemplates());
     EXPECT_EQ(profile.GetString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
-    EXPECT_EQ(GetProfileString("BaseDrawings", "Folder2", ""), "Plain");
+    EXPECT_EQ(settings.Profile().GetString("BaseDrawings", "Folder2", ""), "Plain");
     EXPECT_EQ(CProfileFile(world.SharedPath()).GetString("BaseDrawings", "Folder1", ""), "&SysFldr\\Templates");
     // The cache was emptied, so the store sees the new entry.
     EXPECT_EQ(settings.GetString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
@@ -303,7 +304,7 @@ TEST_F(TemplateCopyTest, AnExistingCopyIsKept)
 {
     std::filesystem::create_directories(UserTemplates() + "/Templates");
     world.WriteFile(UserTemplates() + "/Templates/Crash.qvd", "edited by the user");
-    kSettings().CopyTemplatesToUserFolder(&reader);
+    kSettings(world.Profile()).CopyTemplatesToUserFolder(&reader);
     EXPECT_EQ(world.ReadFile(UserTemplates() + "/Templates/Crash.qvd"), "edited by the user");
 }
 
@@ -312,8 +313,8 @@ TEST_F(TemplateCopyTest, AWritableFolderOutsideTheInstallationNeedsNoCopy)
     const std::string own = world.user.File("own");
     std::filesystem::create_directory(own);
     CProfileFile(world.SharedPath()).WriteString("BaseDrawings", "Folder1", own.c_str());
-    kTemplateLists lists;
-    kSettings settings;
+    kSettings settings(world.Profile());
+    kTemplateLists lists(settings);
     settings.CheckTemplateFolders(lists, &reader);
     EXPECT_TRUE(libraries.empty());
     EXPECT_FALSE(CProfileFile(world.PerUserPath()).HasKey("BaseDrawings", "Folder1"));
@@ -323,11 +324,11 @@ TEST_F(TemplateCopyTest, AWritableFolderOutsideTheInstallationNeedsNoCopy)
 TEST_F(TemplateCopyTest, AWritableFolderOfTheInstallationIsCopiedAndLeftUntouched)
 {
     const auto before = std::filesystem::last_write_time(world.sys.File("Templates"));
-    kTemplateLists lists;
-    kSettings settings;
+    kSettings settings(world.Profile());
+    kTemplateLists lists(settings);
     settings.CheckTemplateFolders(lists, &reader);
     EXPECT_EQ(libraries.size(), 1u);
-    EXPECT_EQ(GetProfileString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
+    EXPECT_EQ(settings.Profile().GetString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
     EXPECT_EQ(std::filesystem::last_write_time(world.sys.File("Templates")), before) << "no file made there";
     for (const auto& entry : std::filesystem::directory_iterator(world.sys.File("Templates")))
         EXPECT_EQ(entry.path().filename().string().rfind("QVD", 0), std::string::npos);
@@ -339,17 +340,17 @@ TEST_F(TemplateCopyTest, FolderThatTakesNoFileIsCopiedOnceAndTheListsReload)
     world.WriteFile(world.sys.File("blocked"), "plain file");
     CProfileFile(world.SharedPath()).WriteString("BaseDrawings", "Folder1",
                                                  (world.sys.Path() + "\\blocked\\Templates").c_str());
-    kTemplateLists lists;
+    kSettings settings(world.Profile());
+    kTemplateLists lists(settings);
     ASSERT_EQ(lists.GetTemplateFolders().size(), 2u);
-    kSettings settings;
     settings.CheckTemplateFolders(lists, &reader);
 
-    EXPECT_EQ(GetProfileString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
+    EXPECT_EQ(settings.Profile().GetString("BaseDrawings", "Folder1", ""), "&TemplUser\\Templates");
     ASSERT_EQ(lists.GetTemplateFolders().size(), 2u);
     EXPECT_EQ(SettingsWorld::NativeOf(lists.GetTemplateFolders()[0]), UserTemplates() + "/Templates");
 
     libraries.clear();
-    WriteProfileString("BaseDrawings", "Folder1", "/blocked/again");
+    settings.Profile().WriteString("BaseDrawings", "Folder1", "/blocked/again");
     settings.CheckTemplateFolders(lists, &reader);
     EXPECT_TRUE(libraries.empty());
 }

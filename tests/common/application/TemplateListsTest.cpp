@@ -1,4 +1,5 @@
 #include "SettingsWorld.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/kTemplateLists.h"
 #include "platform/profile/CProfileFile.h"
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(TemplateListsTest, ProfileListsStopAtTheFirstGapAndSkipMissingPrivateFolders)
 {
-    kTemplateLists lists;
+    kTemplateLists lists{kEnvironment::Module().Settings()};
     EXPECT_EQ(lists.GetTemplateFolders(), (Texts{Sys("\\Templates"), Sys("\\Private Two")}));
     EXPECT_EQ(lists.GetFolderLabels(), (Texts{"Scenes", "Mine"}));
     EXPECT_EQ(lists.GetFolderText(), "");
@@ -56,7 +57,7 @@ TEST_F(TemplateListsTest, SpecsAddToOrReplaceTheProfile)
         {" \t\r\n", {Sys("\\Templates"), Sys("\\Private Two")}, {"Scenes", "Mine"}},
         {"Folder2=/only/two", {}, {}},
     };
-    kTemplateLists lists;
+    kTemplateLists lists{kEnvironment::Module().Settings()};
     for (const Case& c : cases) {
         lists.LoadTemplateFolders(c.optionText);
         EXPECT_EQ(lists.GetTemplateFolders(), c.folders) << c.optionText;
@@ -82,7 +83,7 @@ TEST_F(TemplateListsTest, ReloadFollowsTheProfileUnlessTheListWasExplicit)
         {"Folder1=/explicit", 1, 1},
     };
     CProfileFile profile(world.SharedPath());
-    kTemplateLists lists;
+    kTemplateLists lists{kEnvironment::Module().Settings()};
     for (const Case& c : cases) {
         profile.WriteString("BaseDrawings", "Folder2", "/new");
         lists.LoadTemplateFolders(c.optionText);
@@ -95,7 +96,7 @@ TEST_F(TemplateListsTest, ReloadFollowsTheProfileUnlessTheListWasExplicit)
 
 TEST_F(TemplateListsTest, NameListsAndTheNextName)
 {
-    kTemplateLists lists;
+    kTemplateLists lists{kEnvironment::Module().Settings()};
     lists.SetNameList("Class=Vehicle;Name1=V1;Name2=V2;Name3=V3");
     lists.SetNameList("Class=Person;Name1=Driver");
     Texts names{"stale"};
@@ -138,7 +139,7 @@ TEST(TemplateLists, ThePrintAreaIsTheOwningControls)
         }
         float left = 1.0f, top = 1.0f, right = 7.5f, bottom = 10.0f;
     } control;
-    kTemplateLists lists;
+    kTemplateLists lists{kEnvironment::Module().Settings()};
     float width = 4.0f, height = 4.0f, margin = 0.2f;
     EXPECT_FALSE(lists.GetPrintArea(width, height, margin));
     EXPECT_EQ(width, 4.0f);

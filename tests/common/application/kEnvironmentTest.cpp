@@ -1,4 +1,5 @@
 #include "common/application/kEnvironment.h"
+#include "platform/profile/AppProfile.h"
 #include "SettingsWorld.h"
 #include "common/application/CPointPositionDlg.h"
 #include "common/application/CProgressDlg.h"
@@ -6,7 +7,10 @@
 #include "common/application/kDialogServices.h"
 #include "common/application/kPrintDialogServices.h"
 #include "common/application/kProgressServices.h"
+#include "common/application/GeometrySettings.h"
 #include "common/application/kSettings.h"
+#include "platform/profile/CProfile.h"
+#include "platform/profile/CProfileFile.h"
 #include "common/geometry/SPoint.h"
 #include "platform/gdi/CDC.h"
 #include "platform/services/MessageSink.h"
@@ -72,7 +76,7 @@ TEST_F(kEnvironmentTest, AnUnsetMemberAnswersAsAProgramWithoutWindows)
 TEST_F(kEnvironmentTest, TheMembersGivenAreTheOnesAnswering)
 {
     kEnvironment environment;
-    kSettings store;
+    kSettings store{ModuleProfile()};
     MessageRecorder own;
     RecordingMessageSink processSink; // the process's: hears nothing
     environment.SetSettings(&store);
@@ -88,6 +92,60 @@ TEST_F(kEnvironmentTest, TheMembersGivenAreTheOnesAnswering)
     EXPECT_TRUE(processSink.messages.empty());
     environment.SetMessages(nullptr);
     EXPECT_EQ(&environment.Messages(), &MessageSink());
+}
+
+// Two environments over two profile files in one process, each with the user's profile
+// laid over its shared file: what one writes the other never reads, each file on disk holds
+// only its own side's writes, and each flattens curves with its own gap.
+TEST_F(kEnvironmentTest, EachEnvironmentReadsAndWritesOnlyItsOwnProfile)
+{
+    SettingsWorld& world = m_world;
+    const std::string installed = "[Symbolics]\nSysFldr=/opt/x\n";
+    struct Side {
+        const char* name;
+        int gap;
+    };
+    const Side sides[] = {{"a.ini", 2}, {"b.ini", 9}};
+    for (const Side& side : sides)
+        world.WriteFile(world.SharedPath(side.name), installed + "[Visual]\nArcPixelGap=" + std::to_string(side.gap) + "\n");
+    kSettings storeA{CProfile(world.SharedPath("a.ini"))};
+    kSettings storeB{CProfile(world.SharedPath("b.ini"))};
+    kEnvironment a, b;
+    a.SetSettings(&storeA);
+    b.SetSettings(&storeB);
+
+    // In turn, each its own: none keeps the first one asked for the process.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(GetArcPixelGap(a.Settings()), 2);
+        EXPECT_EQ(GetArcPixelGap(b.Settings()), 9);
+    }
+    EXPECT_TRUE(a.Settings().WriteInt("Visual", "ArcPixelGap", 4));
+    EXPECT_EQ(GetArcPixelGap(a.Settings()), 4);
+    EXPECT_EQ(GetArcPixelGap(b.Settings()), 9);
+
+    EXPECT_TRUE(a.Settings().WriteString("Units", "Only", "a"));
+    EXPECT_TRUE(b.Settings().WriteInt("Units", "Count", 7));
+    EXPECT_EQ(b.Settings().GetString("Units", "Only", "none"), "none");
+    EXPECT_EQ(a.Settings().GetInt("Units", "Count", -1), -1);
+
+    // Read back as the next start reads them: each file has only its own side's values.
+    EXPECT_EQ(kSettings(CProfile(world.SharedPath("a.ini"))).GetString("Units", "Only", "none"), "a");
+    EXPECT_EQ(kSettings(CProfile(world.SharedPath("b.ini"))).GetString("Units", "Only", "none"), "none");
+    EXPECT_EQ(kSettings(CProfile(world.SharedPath("b.ini"))).GetInt("Units", "Count", -1), 7);
+    EXPECT_EQ(kSettings(CProfile(world.SharedPath("a.ini"))).GetInt("Units", "Count", -1), -1);
+    // The writes went to each side's own user file; the shared files are as installed.
+    const CProfileFile userA(world.PerUserPath("a.ini"));
+    const CProfileFile userB(world.PerUserPath("b.ini"));
+    EXPECT_EQ(userA.GetString("Units", "Only", ""), "a");
+    EXPECT_EQ(userA.GetInt("Visual", "ArcPixelGap", 0), 4);
+    EXPECT_FALSE(userA.HasKey("Units", "Count"));
+    EXPECT_EQ(userB.GetInt("Units", "Count", 0), 7);
+    EXPECT_FALSE(userB.HasKey("Units", "Only"));
+    EXPECT_FALSE(userB.HasKey("Visual", "ArcPixelGap"));
+    for (const Side& side : sides)
+        EXPECT_EQ(world.ReadFile(world.SharedPath(side.name)),
+                  installed + "[Visual]\nArcPixelGap=" + std::to_string(side.gap) + "\n")
+            << side.name;
 }
 
 TEST_F(kEnvironmentTest, ServicesAreKnownByTheirInterface)
@@ -111,7 +169,7 @@ TEST_F(kEnvironmentTest, ServicesAreKnownByTheirInterface)
 TEST_F(kEnvironmentTest, OneOverABaseAnswersWhatItWasNotGivenFromTheBaseAsItStands)
 {
     kEnvironment base;
-    kSettings first;
+    kSettings first{ModuleProfile()};
     base.SetSettings(&first);
     RecordingDialogServices dialogs; // in an environment of its own
     base.SetDialogs(&dialogs);
@@ -123,7 +181,7 @@ TEST_F(kEnvironmentTest, OneOverABaseAnswersWhatItWasNotGivenFromTheBaseAsItStan
     EXPECT_EQ(&over.Dialogs(), &dialogs);
     EXPECT_EQ(over.Find<kShellStandIn>(), &shell);
     // What the base is given later reaches it too: a store that replaces a dying one.
-    kSettings second;
+    kSettings second{ModuleProfile()};
     base.SetSettings(&second);
     EXPECT_EQ(&over.Settings(), &second);
     kToolsStandIn baseTools;
@@ -211,7 +269,7 @@ TEST_F(kEnvironmentTest, TheModulesEnvironmentIsTheOwnersWhileItLives)
         kEnvironment owner;
         owner.EnterModule();
         EXPECT_EQ(&kEnvironment::Module(), &owner);
-        kSettings store;
+        kSettings store{ModuleProfile()};
         owner.SetSettings(&store);
         EXPECT_EQ(&kEnvironment::Module().Settings(), &store);
         owner.LeaveModule();

@@ -4,6 +4,7 @@
 // takes back whole; a change made elsewhere shown at once; the switch to the shape side;
 // a narrow host losing the tool bar before the colours.
 #include "PropertyBarTestSupport.h"
+#include "common/application/kEnvironment.h"
 
 #include "common/application/kTemplateLists.h"
 #include "common/bars/CSymbolTextBar.h"
@@ -69,7 +70,7 @@ protected:
     }
     std::unique_ptr<ksText> Style(int id) { return m_drawing->GetPathTextStyle(Path(id)); }
 
-    kTemplateLists m_lists;
+    kTemplateLists m_lists{kEnvironment::Module().Settings()};
 };
 
 TEST_F(CSymbolTextBarTest, TheLabelIsAFieldOrTheClasssNames)

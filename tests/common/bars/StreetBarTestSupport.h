@@ -229,5 +229,5 @@ protected:
     }
 
     kLayer* m_streets = nullptr;
-    kTemplateLists m_lists;
+    kTemplateLists m_lists{kEnvironment::Module().Settings()};
 };

@@ -1,4 +1,5 @@
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kTemplateLists.h"
 #include "common/editor/CButtonListBox.h"
@@ -101,7 +102,7 @@ protected:
     CNewDrawingDlg& Open()
     {
         m_dialog.reset();
-        m_lists = std::make_unique<kTemplateLists>();
+        m_lists = std::make_unique<kTemplateLists>(kEnvironment::Module().Settings());
         m_dialog = std::make_unique<CNewDrawingDlg>(m_lists.get(), m_world.Environment());
         m_dialog->show();
         QApplication::processEvents();
@@ -262,7 +263,7 @@ TEST_F(CNewDrawingDlgTest, AChosenTemplateIsPreviewedTurnedAndReturned)
         QTest::mouseClick(qobject_cast<QPushButton*>(item(IDOK)), Qt::LeftButton);
         return dialog.result();
     });
-    m_lists = std::make_unique<kTemplateLists>();
+    m_lists = std::make_unique<kTemplateLists>(kEnvironment::Module().Settings());
     CNewDrawingDlg dialog(m_lists.get(), m_world.Environment());
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetTemplatePath(), m_cross);

@@ -1,4 +1,5 @@
 #include "PaletteTestSupport.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
@@ -64,7 +65,7 @@ protected:
         m_palette.reset();
         m_editor = std::make_unique<kDrawingEditWnd>(ModuleEnvironment());
         EXPECT_TRUE(m_editor->Create(nullptr, "Drawing", 0, QRect(0, 0, 200, 200), &m_host, kDrawingEditWnd::kWindowId));
-        m_lists = std::make_unique<kTemplateLists>();
+        m_lists = std::make_unique<kTemplateLists>(kEnvironment::Module().Settings());
         if (!names.empty())
             m_lists->SetNameList(names);
         m_editor->GetContext()->SetTemplateLists(m_lists.get());
@@ -129,7 +130,7 @@ TEST_F(CPaletteDlgTest, TheLayerNameChoosesTheSets)
         std::vector<std::string> expected;
         for (const std::string& file : c.files)
             expected.push_back(SetPath(file));
-        EXPECT_EQ(CPaletteDlg::SetPathsFor(c.layer, m_editor.get()), expected);
+        EXPECT_EQ(CPaletteDlg::SetPathsFor(m_world.Store(), c.layer, m_editor.get()), expected);
     }
 }
 
@@ -255,8 +256,8 @@ TEST_F(CPaletteDlgTest, SymbolNameHeightReadsTheNewerSpellingFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fonts);
         Profile(std::string("[Fonts]\n") + c.fonts);
-        EXPECT_EQ(CPaletteDlg::SymbolNameHeight(&m_world.Store()), c.points);
-        EXPECT_EQ(CPaletteDlg::SymbolNameHeight(nullptr), c.points);
+        EXPECT_EQ(CPaletteDlg::SymbolNameHeight(m_world.Store()), c.points);
+        EXPECT_EQ(CPaletteDlg::SymbolNameHeight(m_world.Store(), true), c.points);
     }
 }
 

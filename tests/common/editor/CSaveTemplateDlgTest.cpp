@@ -2,6 +2,7 @@
 // layer, and the template written into the group's folder under the next free number,
 // with its label and only the chosen layers' contents.
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kEnvironment.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kTemplateLists.h"
 #include "common/editor/CSaveTemplateDlg.h"
@@ -102,7 +103,7 @@ protected:
     MessageRecorder& m_messages = m_world.Environment().RecordMessages();
     CQvDrawApp m_app;
     std::optional<ScopedModuleApp> m_moduleApp;
-    kTemplateLists m_lists;
+    kTemplateLists m_lists{kEnvironment::Module().Settings()};
     std::unique_ptr<kDrawing> m_drawing;
 };
 

@@ -86,7 +86,7 @@ protected:
 private:
     CCorvaneDoc* m_pDocument;
     std::string m_name;
-    kTemplateLists m_lists;
+    kTemplateLists m_lists{kEnvironment::Module().Settings()};
     kDrawingEditWnd m_editor;
     bool m_bEditor = false;
 };

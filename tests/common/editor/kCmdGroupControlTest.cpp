@@ -3,6 +3,7 @@
 // rectangle. Attaching the drawing, every step, its undo and its redo fit the text to that
 // rectangle; with "Visual"/"TextZoom" off the window keeps the zoom it chose.
 #include "EditWndTestSupport.h"
+#include "common/application/kEnvironment.h"
 #include "ServicesWorld.h"
 #include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
@@ -91,7 +92,7 @@ protected:
     ServicesWorld m_settings;
     CDC m_printer;
     PrintArea m_area;
-    kTemplateLists m_lists;
+    kTemplateLists m_lists{kEnvironment::Module().Settings()};
     PrinterFrame m_frame;
 };
 

@@ -155,7 +155,7 @@ TEST(CExportFileDialog, OptionsShowAndTakeTheSettingsOfTheRun)
     EXPECT_EQ(next.m_nPPI, 300);
     EXPECT_EQ(next.m_nColorBits, 24);
     EXPECT_EQ(next.m_bCompress, 0);
-    EXPECT_EQ(GetProfileString("Export", "Width", "none"), "none");
+    EXPECT_EQ(world.Store().Profile().GetString("Export", "Width", "none"), "none");
 }
 
 // A stored margin of 0.25 in shows with one decimal (0.2), and OK takes the shown value; a

@@ -40,7 +40,6 @@ TEST(CQvDrawApp, StartUpTakesTheNtBranchAndRegistersTheFormats)
     EXPECT_EQ(app.m_nGdiCoordinateLimit, 0x1FFFFFFF);
     EXPECT_TRUE(app.m_env.m_bInitialized);
     EXPECT_FALSE(app.m_strProgramFolder.empty());
-    EXPECT_EQ(GetProfileFilePath(), world.SharedPath("qvd2de.ini"));
 
     EXPECT_EQ(GetClipboardFormatName(app.m_cfDrawing), "QVD_Doc6");
     EXPECT_EQ(GetClipboardFormatName(app.m_cfShapes), "QVD_Shape + docVer");

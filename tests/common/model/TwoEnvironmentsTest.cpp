@@ -17,10 +17,12 @@
 #include "common/model/kToolShapeServices.h"
 #include "common/model/kWrkBk.h"
 #include "platform/base/CFile.h"
+#include "platform/profile/CProfile.h"
 #include "SettingsWorld.h"
 #include "TempDir.h"
 
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -28,18 +30,22 @@ namespace {
 
 const RECT kView = {0, 0, 400, 300};
 
-// One owner's world: its application record, settings, shell, printer, and a window
-// showing its drawing.
+// One owner's world: its application record, settings over a profile file of its own,
+// shell, printer, and a window showing its drawing. The profile is written before the
+// store reads it, as the user's earlier run left it: what the side reads comes from its
+// file, not from what its store kept of its own writes.
 struct Side {
-    Side(const char* unitType, const char* face, LONG coordinateMax, bool server)
+    Side(const std::string& profile, const char* unitType, const char* face, LONG coordinateMax, bool server)
+        : store(CProfile(profile))
     {
+        const CProfile file(profile);
+        file.WriteString("WorldSettings", "UnitType", unitType);
+        file.WriteString("Fonts", "TextTypeFace", face);
         app.m_nCoordinateMax = coordinateMax;
         environment.SetApp(&app);
         environment.SetSettings(&store);
         environment.SetServerMode(server);
         environment.Provide<kDesktopShell>(&shell);
-        store.WriteString("WorldSettings", "UnitType", unitType);
-        store.WriteString("Fonts", "TextTypeFace", face);
         EXPECT_TRUE(screen.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
         EXPECT_TRUE(printer.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
         shell.printerDC = &printer;
@@ -79,12 +85,12 @@ struct Side {
 
 TEST(TwoEnvironments, EachDrawingFollowsItsOwnEnvironmentSideBySide)
 {
-    // Both stores write to a profile of the test's own.
+    // Each store reads a profile file of its own in the test's folders.
     SettingsWorld world;
     // A: metric, a serif face, a narrow coordinate range, serving a container.
     // B: imperial, the default face, the wide range, the desktop program.
-    Side a("1", "Liberation Serif", 10000, true);
-    Side b("0", "Arial", 1000000, false);
+    Side a(world.SharedPath("a.ini"), "1", "Liberation Serif", 10000, true);
+    Side b(world.SharedPath("b.ini"), "0", "Arial", 1000000, false);
     a.Open();
     b.Open();
 
@@ -150,11 +156,13 @@ TEST(TwoEnvironments, EachSideOpensAndRendersTheSameFileInItsOwnEnvironment)
 {
     SettingsWorld world;
     TempDir dir;
-    Side a("1", "Liberation Serif", 10000, true);
-    Side b("0", "Arial", 1000000, false);
-    a.store.WriteInt("StationLine", "FontHeightPts", 6);
-    b.store.WriteInt("StationLine", "FontHeightPts", 14);
-    kSettings module;
+    Side a(world.SharedPath("a.ini"), "1", "Liberation Serif", 10000, true);
+    Side b(world.SharedPath("b.ini"), "0", "Arial", 1000000, false);
+    // Written to the files, read by the stores from there.
+    CProfile(world.SharedPath("a.ini")).WriteInt("StationLine", "FontHeightPts", 6);
+    CProfile(world.SharedPath("b.ini")).WriteInt("StationLine", "FontHeightPts", 14);
+    const std::map<const Side*, int> points = {{&a, 6}, {&b, 14}};
+    kSettings module{world.Profile()};
     module.WriteInt("StationLine", "FontHeightPts", 10);
     kEnvironment moduleEnvironment(&kEnvironment::Module());
     moduleEnvironment.SetSettings(&module);
@@ -190,7 +198,7 @@ TEST(TwoEnvironments, EachSideOpensAndRendersTheSameFileInItsOwnEnvironment)
             line = member.get();
         auto* station = dynamic_cast<kStationLn*>(line);
         ASSERT_NE(station, nullptr);
-        EXPECT_EQ(station->GetLabelFontHeight(sdc), side->store.GetInt("StationLine", "FontHeightPts", 0) * 20);
+        EXPECT_EQ(station->GetLabelFontHeight(sdc), points.at(side) * 20);
     }
     moduleEnvironment.LeaveModule();
 }
@@ -228,7 +236,7 @@ public:
 TEST(TwoEnvironments, EachOperationAsksItsDrawingsServicesNotTheModules)
 {
     SettingsWorld world;
-    Side side("0", "Arial", 1000000, false);
+    Side side(world.SharedPath("a.ini"), "0", "Arial", 1000000, false);
     RecordingShapeDialogServices sideDialogs, moduleDialogs;
     CountingClipboard sideClipboard, moduleClipboard;
     CountingToolShapes sideTools, moduleTools;

@@ -330,7 +330,7 @@ TEST_F(CmdGroupTest, InAControlTheTextZoomFitsThePrintRectangleOnTheFramesPrinte
     CDC printer;
     ASSERT_TRUE(printer.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
     PrintArea area;
-    kTemplateLists lists;
+    kTemplateLists lists{kEnvironment::Module().Settings()};
     lists.SetPrintAreaSource(&area);
     Context().SetTemplateLists(&lists);
     m_window.frameAnswer = reinterpret_cast<LPARAM>(&printer);

@@ -2,6 +2,7 @@
 // the path lookups, failure without a target, merging of moves, and the rules of the
 // kinds that run dialogs.
 #include "CmdTestSupport.h"
+#include "common/application/kEnvironment.h"
 
 #include "common/application/kTemplateLists.h"
 #include "common/model/CBorderStylePage.h"
@@ -585,11 +586,11 @@ TEST_F(CmdKindWorld, SettingsUndoSwapsTheCacheAndTheGrayFlagFollows)
     change.Undo(Context());
     EXPECT_EQ(settings.GetInt("Visual", "GrayInactiveLayers", 1), 1);
     // The profile follows, so the next start keeps the undo.
-    EXPECT_EQ(GetProfileInt("Visual", "GrayInactiveLayers", -1), 1);
+    EXPECT_EQ(settings.Profile().GetInt("Visual", "GrayInactiveLayers", -1), 1);
     EXPECT_TRUE(m_sdc->m_bGrayInactiveLayers);
     ASSERT_EQ(change.Do(Context()), 1);
     EXPECT_EQ(settings.GetInt("Visual", "GrayInactiveLayers", 1), 0);
-    EXPECT_EQ(GetProfileInt("Visual", "GrayInactiveLayers", -1), 0);
+    EXPECT_EQ(settings.Profile().GetInt("Visual", "GrayInactiveLayers", -1), 0);
     EXPECT_FALSE(m_sdc->m_bGrayInactiveLayers);
     // The whole window was repainted each time.
     EXPECT_FALSE(m_window.invalidated.empty());
@@ -665,7 +666,7 @@ TEST_F(CmdKindWorld, WithoutAChoiceTheDefaultTemplateOrANewDrawingIsTaken)
     TempDir dir;
     const std::string file = dir.File("default.qvt");
     std::ofstream(file) << "x";
-    kTemplateLists lists;
+    kTemplateLists lists{kEnvironment::Module().Settings()};
     lists.LoadDefaultTemplate(file);
     Context().SetTemplateLists(&lists);
     {

@@ -660,7 +660,7 @@ TEST_F(kLayerTools, LineSymbolPaintTakesTheSymbolOfTheNamedDrawingOfTheSet)
 TEST_F(kLayerTools, DimensionLineIsTheSymbolOfTheStreetsSet)
 {
     TempDir dir;
-    ASSERT_TRUE(WriteProfileString("Symbolics", "sysfldr", dir.Path().c_str()));
+    ASSERT_TRUE(m_world.Store().Profile().WriteString("Symbolics", "sysfldr", dir.Path().c_str()));
     {
         CCorvaneDoc document{ModuleEnvironment()};
         auto* drawing = new kDrawing("Dimension Line", kUsScale, ModuleEnvironment());

@@ -2,6 +2,7 @@
 // typed text, the right button, creation and dragging, each as an undoable step; and the
 // symbol services (icons, rings of alternate symbols, bitmap thumbnails).
 #include "BehaviourTestSupport.h"
+#include "common/application/kEnvironment.h"
 #include "FakeSymbolServices.h"
 
 #include "common/application/VirtualKeys.h"
@@ -491,7 +492,7 @@ TEST_F(ShapeBehaviour, CtrlLettersToggleTheFontAndAlignTheTextAsSteps)
 
 TEST_F(ShapeBehaviour, F5GivesTheNextLabelOfTheShapesClass)
 {
-    kTemplateLists lists;
+    kTemplateLists lists{kEnvironment::Module().Settings()};
     lists.SetNameList("Class=Vehicle;Name1=V1;Name2=V2");
     m_context->SetTemplateLists(&lists);
     Select(0);

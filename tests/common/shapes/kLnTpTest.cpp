@@ -1,4 +1,5 @@
 #include "LineShapeTestSupport.h"
+#include "platform/profile/AppProfile.h"
 #include "ShapeWorld.h"
 #include "ToolDragWorld.h"
 
@@ -61,7 +62,7 @@ class kLnTpRecord : public ScaledSdcTest
 TEST_F(kLnTpRecord, GoldenBytesOfEachVersion)
 {
     // Old records take the label size of the drawing being read.
-    kSettings nine;
+    kSettings nine{ModuleProfile()};
     TestEnvironment environment;
     environment.SetSettings(&nine);
     nine.WriteInt("MeasuringTape", "FontHeightPts", 9);
@@ -134,8 +135,8 @@ TEST_F(kLnTpRecord, UnitAndLabelSizeComeFromTheSettingsGiven)
 
 TEST_F(kLnTpRecord, ToolTapeIsYellowInTheUsersUnit)
 {
-    kSettings metricUser;
-    kSettings usUser;
+    kSettings metricUser{ModuleProfile()};
+    kSettings usUser{ModuleProfile()};
     metricUser.WriteInt("WorldSettings", "UnitType", 1);
     usUser.WriteInt("WorldSettings", "UnitType", 0);
     kLnTp tape = TapeOf(500, metricUser);

@@ -3,6 +3,7 @@
 // scale (24 units a foot), the kinds and patterns of their cross-sections, and a settings
 // store of the test's own.
 #include "tests/support/common/application/TestEnvironment.h"
+#include "platform/profile/AppProfile.h"
 #include "StripeTestSupport.h"
 
 #include "SettingsWorld.h"
@@ -39,7 +40,7 @@ public:
 
 private:
     SettingsWorld m_world;
-    kSettings m_settings;
+    kSettings m_settings{m_world.Profile()};
     TestEnvironment m_environment;
 };
 

@@ -1,4 +1,5 @@
 #include "IntersectionTestSupport.h"
+#include "common/application/kEnvironment.h"
 
 #include "MenuOutline.h"
 #include "common/application/kTemplateLists.h"
@@ -238,7 +239,7 @@ TEST_F(kStrtCommandsTest, MenuMouseAndKeys)
     EXPECT_TRUE(Street().Centreline().IsStraight());
 
     // F5: the next name of the "Street" list; after the last the first.
-    kTemplateLists lists;
+    kTemplateLists lists{kEnvironment::Module().Settings()};
     lists.SetNameList("Class=Street;Name1=First Ave;Name2=Last Ave");
     m_context->SetTemplateLists(&lists);
     Verb("SETNAME", 0, 0, "Last Ave");

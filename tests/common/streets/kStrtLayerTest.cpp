@@ -1,4 +1,5 @@
 #include "IntersectionTestSupport.h"
+#include "platform/profile/AppProfile.h"
 
 #include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
@@ -411,12 +412,12 @@ TEST_F(kStrtLayerTest, RecordQueriesAndDrops)
     // The lane-width override reaches every street once.
     m_settings.Set("TravelLaneWidth", "12 ft");
     m_layer->SetAttribute("LWOverride", "1");
-    m_layer->ApplyLaneWidthOverride(kFigureScale, m_world.Store());
+    m_layer->ApplyLaneWidthOverride(kFigureScale, m_settings.Store());
     EXPECT_EQ(m_a->LaneWidth(), 288);
     EXPECT_EQ(m_b->LaneWidth(), 288);
     EXPECT_EQ(m_layer->GetAttribute("LWOverride"), "");
     m_settings.Set("TravelLaneWidth", "14 ft");
-    m_layer->ApplyLaneWidthOverride(kFigureScale, m_world.Store());
+    m_layer->ApplyLaneWidthOverride(kFigureScale, m_settings.Store());
     EXPECT_EQ(m_a->LaneWidth(), 288);
 
     // A dropped street is added and re-cut in one step.
@@ -442,7 +443,7 @@ TEST_F(kStrtLayerTest, RecordQueriesAndDrops)
 TEST_F(kStrtLayerTest, EachDrawingReadsTheStreetDefaultsOfItsEnvironment)
 {
     struct Side {
-        kSettings store;
+        kSettings store{ModuleProfile()};
         kEnvironment environment{&kEnvironment::Module()};
         std::unique_ptr<kDrawing> drawing;
         std::unique_ptr<kIntContext> context;

@@ -73,7 +73,7 @@ inline void ExpectNamesInTheirCells(CPaletteDlg& palette)
 {
     kCmdIconViewWnd* view = palette.GetIconView();
     ASSERT_NE(view, nullptr);
-    const int nameHeight = CPaletteDlg::SymbolNameHeight(nullptr);
+    const int nameHeight = CPaletteDlg::SymbolNameHeight(palette.Settings(), true);
     for (int set = 0; set < palette.GetSetList()->count(); ++set) {
         SCOPED_TRACE(palette.GetSetList()->item(set)->text().toStdString());
         palette.GetSetList()->setCurrentRow(set);

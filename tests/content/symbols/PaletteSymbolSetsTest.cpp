@@ -1,4 +1,5 @@
 #include "content/symbols/SymbolSets.h"
+#include "common/application/kEnvironment.h"
 #include "PaletteNameChecks.h"
 
 #include "common/application/CQvDrawApp.h"
@@ -63,7 +64,7 @@ protected:
         m_palette.reset();
         m_editor = std::make_unique<kDrawingEditWnd>(ModuleEnvironment());
         EXPECT_TRUE(m_editor->Create(nullptr, "Drawing", 0, QRect(0, 0, 200, 200), &m_host, kDrawingEditWnd::kWindowId));
-        m_lists = std::make_unique<kTemplateLists>();
+        m_lists = std::make_unique<kTemplateLists>(kEnvironment::Module().Settings());
         m_editor->GetContext()->SetTemplateLists(m_lists.get());
         m_pane.setParent(&m_host);
         m_pane.setGeometry(200, 0, 180, 520);

@@ -1,4 +1,6 @@
 #include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
+#include "platform/profile/CProfileFile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -91,19 +93,52 @@ TEST(AppProfile, DeliverableNamesFilesAndFolders)
     EXPECT_EQ(ProgramVersionMajor(), 2);
 }
 
-TEST(AppProfile, ProfileFunctionsUseTheFileSet)
+TEST(CProfile, ReadsAndWritesItsOwnFile)
 {
     TempDir dir;
-    std::string saved = GetProfileFilePath();
-    SetProfileFilePath(dir.Path() + "\\app.ini");
-    EXPECT_TRUE(WriteProfileString("S", "t", "text"));
-    EXPECT_TRUE(WriteProfileInt("S", "n", 12));
-    EXPECT_EQ(GetProfileString("s", "T", ""), "text");
-    EXPECT_EQ(GetProfileInt("s", "N", 0), 12);
-    EXPECT_TRUE(WriteProfileString("S", "t", nullptr));
-    EXPECT_EQ(GetProfileString("s", "t", "gone"), "gone");
+    const CProfile profile(dir.Path() + "\\app.ini");
+    const CProfile other(dir.Path() + "\\other.ini");
+    EXPECT_TRUE(profile.WriteString("S", "t", "text"));
+    EXPECT_TRUE(profile.WriteInt("S", "n", 12));
+    EXPECT_EQ(profile.GetString("s", "T", ""), "text");
+    EXPECT_EQ(profile.GetInt("s", "N", 0), 12);
+    EXPECT_EQ(other.GetString("S", "t", "none"), "none");
+    EXPECT_TRUE(profile.WriteString("S", "t", nullptr));
+    EXPECT_EQ(profile.GetString("s", "t", "gone"), "gone");
     EXPECT_TRUE(std::filesystem::exists(dir.File("app.ini")));
-    SetProfileFilePath(saved);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("other.ini")));
+}
+
+// Laid over the shared file, the user's answers where it has the key and takes every
+// write; an empty layer takes none; another shared file takes the layer away.
+TEST(CProfile, TheUsersLayerTakesEveryWriteAndTheSharedFileNone)
+{
+    TempDir dir;
+    const std::string shared = "[S]\nk=shared\nkept=1\n";
+    {
+        std::ofstream(dir.File("shared.ini")) << shared;
+        std::ofstream(dir.File("user.ini")) << "[S]\nk=user\n";
+    }
+    CProfile profile(dir.Path() + "\\shared.ini");
+    EXPECT_FALSE(profile.HasUserLayer());
+    profile.SetUserFilePath(dir.Path() + "\\user.ini");
+    EXPECT_TRUE(profile.HasUserLayer());
+    EXPECT_EQ(profile.GetString("S", "k", ""), "user");
+    EXPECT_EQ(profile.GetInt("S", "kept", 0), 1);
+    EXPECT_TRUE(profile.WriteInt("S", "kept", 2));
+    EXPECT_EQ(profile.GetInt("S", "kept", 0), 2);
+    EXPECT_EQ(CProfileFile(dir.Path() + "\\user.ini").GetInt("S", "kept", 0), 2);
+
+    profile.SetUserFilePath({});
+    EXPECT_TRUE(profile.HasUserLayer());
+    EXPECT_FALSE(profile.WriteString("S", "k", "lost"));
+    EXPECT_EQ(profile.GetString("S", "k", ""), "shared");
+
+    std::ifstream in(dir.File("shared.ini"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), shared);
+    profile.SetFilePath(dir.Path() + "\\user.ini");
+    EXPECT_FALSE(profile.HasUserLayer());
+    EXPECT_EQ(profile.GetUserFilePath(), "");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // what it was again, whatever the test gave.
 #include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
+#include "platform/profile/AppProfile.h"
 #include "platform/services/MessageSink.h"
 
 #include <memory>
@@ -24,11 +25,11 @@ public:
         return m_recorder;
     }
 
-    // From here on the environment reads and writes an empty store of its own: a user of
-    // its own, whatever the module's store holds.
+    // From here on the environment reads and writes an empty store of its own over the
+    // module's profile: a user of its own, whatever the module's store holds.
     kSettings& OwnSettings()
     {
-        m_settings = std::make_unique<kSettings>();
+        m_settings = std::make_unique<kSettings>(ModuleProfile());
         SetSettings(m_settings.get());
         return *m_settings;
     }

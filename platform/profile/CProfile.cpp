@@ -1,0 +1,77 @@
+#include "CProfile.h"
+#include "AppProfile.h"
+#include "CProfileFile.h"
+
+CProfile::CProfile(std::string path) : m_path(std::move(path)) {}
+
+void CProfile::SetFilePath(const std::string& path)
+{
+    m_path = path;
+    m_userPath.reset();
+}
+
+void CProfile::SetUserFilePath(const std::string& path)
+{
+    m_userPath = path;
+}
+
+const std::string& CProfile::GetUserFilePath() const
+{
+    static const std::string none;
+    return m_userPath ? *m_userPath : none;
+}
+
+bool CProfile::LayUserProfileOver()
+{
+    const std::size_t cut = m_path.find_last_of("\\/");
+    const std::string fileName = cut == std::string::npos ? m_path : m_path.substr(cut + 1);
+    std::string folder;
+    if (fileName.empty() || !GetPerUserFolder(UserFolder::Config, folder)) {
+        SetUserFilePath({});
+        return false;
+    }
+    SetUserFilePath(folder + "\\" + fileName);
+    return true;
+}
+
+namespace {
+
+// The file a read of the key answers from: the user's where it has the key.
+CProfileFile ReadingFile(const std::string& shared, const std::optional<std::string>& user,
+                         const std::string& section, const std::string& key)
+{
+    if (user && !user->empty()) {
+        CProfileFile userFile(*user);
+        if (userFile.HasKey(section, key))
+            return userFile;
+    }
+    return CProfileFile(shared);
+}
+
+} // namespace
+
+std::string CProfile::GetString(const std::string& section, const std::string& key,
+                                const std::string& defaultText) const
+{
+    return ReadingFile(m_path, m_userPath, section, key).GetString(section, key, defaultText);
+}
+
+int CProfile::GetInt(const std::string& section, const std::string& key, int defaultValue) const
+{
+    return ReadingFile(m_path, m_userPath, section, key).GetInt(section, key, defaultValue);
+}
+
+BOOL CProfile::WriteString(const std::string& section, const std::string& key, const char* text) const
+{
+    if (m_userPath) {
+        if (m_userPath->empty())
+            return FALSE;
+        return CProfileFile(*m_userPath).WriteString(section.c_str(), key.c_str(), text);
+    }
+    return CProfileFile(m_path).WriteString(section.c_str(), key.c_str(), text);
+}
+
+BOOL CProfile::WriteInt(const std::string& section, const std::string& key, int value) const
+{
+    return WriteString(section, key, std::to_string(value).c_str());
+}
