@@ -9,6 +9,7 @@
 #include "common/model/kCmdSelectTemplate.h"
 #include "common/model/kDesktopShell.h"
 #include "common/model/kTemplateLoader.h"
+#include "platform/profile/AppProfile.h"
 #include "SettingsWorld.h"
 #include "tests/support/common/model/FigureTestShapes.h"
 
@@ -83,7 +84,7 @@ struct Owner {
         return dynamic_cast<const FigureShape*>(drawing->GetCurrentLayer()->GetTool());
     }
 
-    kSettings store;
+    kSettings store{ModuleProfile()};
     RecordingDesktopShell shell;
     CountingFigureShapes figures;
     NamedTemplates templates;
