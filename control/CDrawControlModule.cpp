@@ -44,10 +44,9 @@ bool CDrawControlModule::InitInstance()
     const bool hasExtension = dot != std::string::npos && (cut == std::string::npos || dot > cut);
     m_helpFilePath = (hasExtension ? path.substr(0, dot) : path) + ".hlp";
 
-    // The engine's application object is this module's record from now on.
-    m_previousApp = SetTheApp(&m_app);
     SetDeliverable(m_edition->deliverable);
-    // The drawings and windows of the module reach both through its environment.
+    // The module's record from now on: its drawings and windows, and the module's own code
+    // (TheApp), reach it through its environment.
     m_environment.SetApp(&m_app);
     m_environment.SetDeliverable(m_edition->deliverable);
     // The shipped content and profile lie beside the module, wherever the host program is.

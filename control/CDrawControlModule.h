@@ -72,7 +72,6 @@ private:
 
     CComModule m_com;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
     CControlShell m_shell;
     // The module's settings over its own profile; it outlives the environment that reads it.
     std::unique_ptr<kSettings> m_ownSettings;

@@ -89,7 +89,6 @@ CQvDrawView* CDesktopProgram::ViewOf(QWidget* content)
 
 CDesktopProgram::CDesktopProgram(const kEnvironment& base) : m_environment(&base), m_tickCount(SystemTickCount)
 {
-    m_pPreviousApp = SetTheApp(&m_app);
     m_environment.SetApp(&m_app);
     m_environment.Provide<kDesktopShell>(this);
     m_environment.EnterModule();
@@ -106,7 +105,6 @@ CDesktopProgram::~CDesktopProgram()
     m_pMainFrame.reset();
     m_environment.Provide<kDrawingChangeSink>(nullptr);
     m_environment.LeaveModule();
-    SetTheApp(m_pPreviousApp);
 }
 
 bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)

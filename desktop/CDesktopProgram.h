@@ -143,7 +143,6 @@ private:
     void SaveWindowPlacement();
 
     CQvDrawApp m_app;
-    CQvDrawApp* m_pPreviousApp = nullptr;
     int m_nShellExitCode = 1;
     // The program's settings over its own profile (none when the environment it stands
     // over has a store, as a test's does); it outlives the environment that reads it.

@@ -11,8 +11,6 @@ CDrawingServerModule::CDrawingServerModule() : m_com(this) {}
 
 CDrawingServerModule::~CDrawingServerModule()
 {
-    if (m_initialized && &TheApp() == &m_app)
-        SetTheApp(m_previousApp);
     m_environment.LeaveModule();
 }
 
@@ -24,7 +22,6 @@ void CDrawingServerModule::InitInstance()
     InstallProgramServices(m_environment);
     m_environment.SetApp(&m_app);
     m_environment.EnterModule();
-    m_previousApp = SetTheApp(&m_app);
     // The program's profile and folder: the module's own, which lies beside the program,
     // not the folder of the container that loaded it.
     const std::string path = m_com.GetModulePath();

@@ -38,7 +38,6 @@ public:
 private:
     CComModule m_com;
     CQvDrawApp m_app;
-    CQvDrawApp* m_previousApp = nullptr;
     // The module's settings over its own profile (none when its environment was given a
     // store); it outlives the environment that reads it.
     std::unique_ptr<kSettings> m_ownSettings;

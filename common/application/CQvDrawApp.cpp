@@ -26,8 +26,6 @@
 
 namespace {
 
-CQvDrawApp* g_app = nullptr;
-
 constexpr int kServerPrintSize = 15240; // 6 in
 constexpr int kServerPrintMargin = 508; // 0.2 in
 // The main frame drops its cached printer context on this message.
@@ -294,13 +292,6 @@ bool CQvDrawApp::ApplyDrawingPaper(const kPrtSettingsDrawing& settings)
 
 CQvDrawApp& TheApp()
 {
-    static CQvDrawApp builtIn;
-    return g_app ? *g_app : builtIn;
-}
-
-CQvDrawApp* SetTheApp(CQvDrawApp* app)
-{
-    CQvDrawApp* previous = g_app;
-    g_app = app;
-    return previous;
+    // The record the module's environment answers (given there, else its base's, else its own).
+    return kEnvironment::Module().App();
 }

@@ -116,10 +116,7 @@ private:
     HGLOBAL m_hDevNames = nullptr;
 };
 
-// The record the module installed: how the program, the control and server modules (and
-// their tests) find their own. The engine reaches a record only through the environment
-// it is given. Without an installed one, a record of its own with the start-up defaults.
+// The record of the module's environment: how the program, the control and server modules
+// (and their tests) find their own, given as the environment's record where the module
+// starts. The engine reaches a record only through the environment it is given.
 CQvDrawApp& TheApp();
-// Installs the application (or a test's record), null for the built-in one; returns the
-// previous one.
-CQvDrawApp* SetTheApp(CQvDrawApp* app);

@@ -33,7 +33,6 @@ int main(int argc, char** argv)
     SetDeliverable(Deliverable::DesktopProgram);
     CQvDrawApp app;
     app.m_nCoordinateMax = 10000;
-    CQvDrawApp* previous = SetTheApp(&app);
     kEnvironment::Module().SetApp(&app);
 
     // The writers are given the folder's absolute path; what they write names it only
@@ -44,7 +43,6 @@ int main(int argc, char** argv)
     std::string error;
     const bool written = WriteSystemContent(environment, folder, error);
     kEnvironment::Module().SetApp(nullptr);
-    SetTheApp(previous);
     if (!written) {
         std::fprintf(stderr, "corvane_content_generator: %s\n", error.c_str());
         return 1;

@@ -61,7 +61,6 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
     module.ExitInstance();
     EXPECT_EQ(module.GetBackgroundBrush(), nullptr);
     EXPECT_NE(&DesktopShell(kEnvironment::Module()), &module.Shell());
-    SetTheApp(nullptr);
     SetDeliverable(Deliverable::DesktopProgram);
 }
 
@@ -82,7 +81,6 @@ TEST(CDrawControlModuleTest, TheInternetEditionStartsWithItsProfileAndHelpFile)
     EXPECT_EQ(DeliverableFolderName(), "XI");
     EXPECT_EQ(module.GetHelpFilePath(), module.GetModuleFolder() + "/qvdrawx.hlp");
     module.ExitInstance();
-    SetTheApp(nullptr);
     SetDeliverable(Deliverable::DesktopProgram);
 }
 
@@ -113,7 +111,6 @@ TEST(CDrawControlModuleOptionsTest, TheEditorsOptionsCommandOpensTheControlsShee
     EXPECT_EQ(tabs, QStringList({"Export", "Editor", "Text", "Streets", "Templates", "0"}));
     delete window;
     module.ExitInstance();
-    SetTheApp(nullptr);
     SetDeliverable(Deliverable::DesktopProgram);
 }
 

@@ -73,7 +73,6 @@ int main(int argc, char** argv)
     environment.SetSettings(&settings);
     environment.SetApp(&application);
     environment.EnterModule();
-    SetTheApp(&application);
     IconSymbols symbols;
     if (!WriteSet(folder + "\\squares.qvds", "Squares", {SquareSymbol("Square")}))
         return Fail("no symbol set");

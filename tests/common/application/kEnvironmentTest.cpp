@@ -19,6 +19,7 @@
 #include "tests/support/common/application/RecordingProgressServices.h"
 #include "tests/support/common/application/TestEnvironment.h"
 #include <QPrinter>
+#include "tests/support/common/application/ScopedModuleApp.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -217,12 +218,12 @@ TEST_F(kEnvironmentTest, OneOverABaseAnswersWhatItWasNotGivenFromTheBaseAsItStan
 }
 
 // The application record: given nowhere, one of the environment's own with the start-up
-// defaults, never the process's installed one; given, the one given, down the line.
+// defaults, never the module's; given, the one given, down the line.
 TEST_F(kEnvironmentTest, TheApplicationRecordIsTheOneGivenElseOneOfItsOwn)
 {
     CQvDrawApp installed;
     installed.m_nCoordinateMax = 4242;
-    CQvDrawApp* previous = SetTheApp(&installed);
+    ScopedModuleApp module(installed);
     kEnvironment base;
     kEnvironment over(&base);
     const CQvDrawApp defaults;
@@ -243,7 +244,6 @@ TEST_F(kEnvironmentTest, TheApplicationRecordIsTheOneGivenElseOneOfItsOwn)
     over.SetApp(&own);
     EXPECT_EQ(&over.App(), &own);
     EXPECT_EQ(&base.App(), &given);
-    SetTheApp(previous);
 }
 
 // A program started again while the one before still stands: the new one stands over the

@@ -10,6 +10,7 @@
 #include "tests/support/common/model/RecordingDesktopShell.h"
 #include <gtest/gtest.h>
 #include "tests/support/common/application/ModuleEnvironment.h"
+#include "tests/support/common/application/ScopedModuleApp.h"
 
 namespace {
 
@@ -139,17 +140,17 @@ TEST(CQvDrawApp, ApplyDrawingPrinter)
     EXPECT_EQ(devMode, nullptr);
 }
 
-TEST(CQvDrawApp, InstalledApplicationIsTheOneReached)
+TEST(CQvDrawApp, TheModulesRecordIsTheOneReached)
 {
-    CQvDrawApp* builtIn = &TheApp();
+    CQvDrawApp* before = &TheApp();
     {
         CQvDrawApp app;
         app.m_nCoordinateMax = 4242;
-        CQvDrawApp* previous = SetTheApp(&app);
+        ScopedModuleApp module(app);
         EXPECT_EQ(TheApp().m_nCoordinateMax, 4242);
-        SetTheApp(previous);
+        EXPECT_EQ(&kEnvironment::Module().App(), &app);
     }
-    EXPECT_EQ(&TheApp(), builtIn);
+    EXPECT_EQ(&TheApp(), before);
 }
 
 TEST(DesktopShell, WithoutAShellNoFrameAnswersAndDialogsCancel)

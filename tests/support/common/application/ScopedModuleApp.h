@@ -1,15 +1,15 @@
 #pragma once
-// An application record as the module's while it lives: the one the module's own code
-// finds (SetTheApp) and the one the environment of the module answers, so that drawings
-// and contexts made over it reach it too. Both are put back when it goes, whatever the
-// test changed in between.
+// An application record as the module's while it lives: the one the environment of the
+// module answers, so that the module's own code (TheApp) and drawings and contexts made
+// over it reach it. The module's environment is put back when it goes, whatever the test
+// changed in between.
 #include "common/application/CQvDrawApp.h"
 #include "common/application/kEnvironment.h"
 
 class ScopedModuleApp : public kEnvironment
 {
 public:
-    explicit ScopedModuleApp(CQvDrawApp& app) : kEnvironment(&kEnvironment::Module()), m_pPrevious(SetTheApp(&app))
+    explicit ScopedModuleApp(CQvDrawApp& app) : kEnvironment(&kEnvironment::Module())
     {
         SetApp(&app);
         EnterModule();
@@ -17,9 +17,5 @@ public:
     ~ScopedModuleApp() override
     {
         LeaveModule();
-        SetTheApp(m_pPrevious);
     }
-
-private:
-    CQvDrawApp* m_pPrevious;
 };
