@@ -15,6 +15,8 @@ public:
     {
     }
 
+    SPoint GetPoint() const { return m_point; }
+
     kIntContext* m_pContext;
     DWORD m_nId;
     std::string m_strArgument;

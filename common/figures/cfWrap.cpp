@@ -230,6 +230,10 @@ SPoint cfWrap::GetFrameCentre() const
     return m_pFigure ? m_pFigure->GetFrameCentre() : closedFigure::GetFrameCentre();
 }
 
+void cfWrap::ReservedHook(int, int)
+{
+}
+
 bool cfWrap::CanRotate() const
 {
     return true;

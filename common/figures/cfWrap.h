@@ -65,6 +65,8 @@ public:
     double GetAngle() const override;
     int GetWidth() const override;
     SPoint GetFrameCentre() const override;
+    // Not passed to the figure inside: nothing, as every closed figure.
+    void ReservedHook(int first, int second) override;
     // True whatever the figure inside answers.
     bool CanRotate() const override;
 

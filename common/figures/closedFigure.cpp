@@ -117,6 +117,10 @@ SPoint closedFigure::GetFrameCentre() const
     return rect ? rect->GetFrameCentre() : GetBounds().Center();
 }
 
+void closedFigure::ReservedHook(int, int)
+{
+}
+
 bool closedFigure::CanRotate() const
 {
     return true;

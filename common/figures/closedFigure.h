@@ -27,6 +27,8 @@ public:
     virtual double GetAngle() const;
     virtual int GetWidth() const;
     virtual SPoint GetFrameCentre() const;
+    // A hook kept for kinds of closed figure; no figure does anything with it.
+    virtual void ReservedHook(int first, int second);
     virtual bool CanRotate() const;
 
     // The property bar of closed-figure shapes.

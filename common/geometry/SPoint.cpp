@@ -30,6 +30,12 @@ bool FitsInShort(int v)
 
 } // namespace
 
+void SPoint::SetFromSize(const SSize& size)
+{
+    x = size.dx;
+    y = size.dy;
+}
+
 void SPoint::Offset(const SSize& size)
 {
     Offset(size.dx, size.dy);

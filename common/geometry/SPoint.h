@@ -31,10 +31,18 @@ public:
         x = xValue;
         y = yValue;
     }
+    void SetX(int value) { x = value; }
+    void SetY(int value) { y = value; }
+    void SetFromSize(const SSize& size);
 
     int X() const { return x; }
     int Y() const { return y; }
     void Get(int& xOut, int& yOut) const
+    {
+        xOut = x;
+        yOut = y;
+    }
+    void GetDouble(double& xOut, double& yOut) const
     {
         xOut = x;
         yOut = y;

@@ -716,6 +716,18 @@ void kDrawing::GetExtent(SRect& extent, Sdc& dc, bool withHandles)
         layer->AddExtentTo(dc, withHandles, extent);
 }
 
+void kDrawing::CollectShapesCentredOn(const kShape& shape, std::vector<kIndexPath>& paths)
+{
+    for (kLayer* layer : GetLayers()) {
+        std::vector<kShape*> members;
+        layer->CollectMembersCentredOn(shape, 0.0, members);
+        for (kShape* member : members) {
+            if (!member->CarriesShapes())
+                paths.push_back({static_cast<DWORD>(layer->GetId()), static_cast<DWORD>(member->GetId())});
+        }
+    }
+}
+
 bool kDrawing::GetActiveToolCode(int& code)
 {
     kLayer* layer = GetCurrentLayer();

@@ -196,6 +196,9 @@ public:
     void GetSelectedAnnotations(std::vector<std::string>& texts);
     // The extent printing and the renderers use: every layer's contribution.
     void GetExtent(SRect& extent, Sdc& dc, bool withHandles);
+    // The (layer id, member id) of every member whose bounds centre lies on the shape;
+    // members that carry shapes are skipped.
+    void CollectShapesCentredOn(const kShape& shape, std::vector<kIndexPath>& paths);
     bool GetActiveToolCode(int& code);
     // The current streets layer's painter cursor while its painter is active.
     bool GetStripePainterCursor(HCURSOR& cursor);

@@ -563,6 +563,18 @@ bool kLayer::FindNearestStationPoint(const SPoint& point, SPoint& nearest, std::
     return found;
 }
 
+void kLayer::CollectMembersCentredOn(const kShape& shape, double tolerance, std::vector<kShape*>& out) const
+{
+    for (const auto& member : m_members.GetMembers()) {
+        if (member.get() == &shape)
+            continue;
+        SRect bounds;
+        member->GetBounds(bounds);
+        if (shape.HitTest(bounds.Center(), tolerance))
+            out.push_back(member.get());
+    }
+}
+
 void kLayer::LayoutIconGrid(int columns, int cellWidth, int rowHeight)
 {
     const long long half = cellWidth / 2;

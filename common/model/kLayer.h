@@ -198,6 +198,8 @@ public:
     // The station point nearest to the point over every station line (by squared
     // distance; the earlier member on equal distance), with its text.
     bool FindNearestStationPoint(const SPoint& point, SPoint& nearest, std::string& text) const;
+    // Every member other than the shape whose bounds centre the shape's HitTest accepts.
+    void CollectMembersCentredOn(const kShape& shape, double tolerance, std::vector<kShape*>& out) const;
     // Lays the members out in rows of columns cells from the last member to the first,
     // tops from y = -3 downward.
     void LayoutIconGrid(int columns, int cellWidth, int rowHeight);

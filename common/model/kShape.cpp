@@ -267,6 +267,8 @@ void kShape::DrawPass4(Sdc& dc)
     Draw(dc);
 }
 
+void kShape::DrawHook(Sdc&) {}
+
 void kShape::PushStyleToChildren() {}
 
 void kShape::ApplyStyle(const kStyleHead& chain)

@@ -139,6 +139,8 @@ public:
     virtual void DrawPass3(Sdc& dc);
     // The output pass of printing and export.
     virtual void DrawPass4(Sdc& dc);
+    // A drawing hook a kind of shape may take; draws nothing here.
+    virtual void DrawHook(Sdc& dc);
     virtual void PushStyleToChildren();
     // Merges the given chain into the own chain where the own chain sets nothing.
     virtual void ApplyStyle(const kStyleHead& chain);

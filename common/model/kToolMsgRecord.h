@@ -21,6 +21,11 @@ public:
     }
 
     SPoint GetPoint() const { return m_point; }
+    // The tool's message (e.g. "ADDSHAPE") and its three argument texts.
+    const std::string& GetText() const { return m_strMessage; }
+    const std::string& GetArg1() const { return m_strArgs[0]; }
+    const std::string& GetArg2() const { return m_strArgs[1]; }
+    const std::string& GetArg3() const { return m_strArgs[2]; }
     // A new copy of the carried shape (its Clone), owned by the caller; null when the
     // record carries none.
     kShape* CloneShape() const;

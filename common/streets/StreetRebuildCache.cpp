@@ -502,7 +502,7 @@ void StreetRebuildCache::SetZones(olStrp& target, const std::vector<double>& zon
 }
 
 void StreetRebuildCache::SetZones(int streetId, int stripeId, bool axis, olStrp& target,
-                                  const std::vector<double>& zones)
+                                  const std::vector<double>& zones, kSCStrp* owner)
 {
     // The zones are all a rebuild changes of a stripe: they alone are staged, when they
     // change (the drawn segments they give are worked out again from them), and of them
@@ -514,10 +514,14 @@ void StreetRebuildCache::SetZones(int streetId, int stripeId, bool axis, olStrp&
         if (const std::unique_ptr<StripeZonesPart> part = StripeZonesPart::Setting(target, axis, zones, ends))
             m_pChanges->ModifyPart(PathOf(streetId, stripeId), *part);
     }
-    if (zones.empty())
-        target.ClearZones();
-    else
+    if (!zones.empty())
         target.SetZones(zones, ends.first, ends.second);
+    else if (!owner)
+        target.ClearZones();
+    else if (axis)
+        owner->ClearAxisZones();
+    else
+        owner->ClearMainZones();
 }
 
 void StreetRebuildCache::ApplyZones(StripeKey border, olStrp& target, const std::vector<double>& zones)
@@ -533,15 +537,16 @@ void StreetRebuildCache::ApplyZones(StripeKey border, olStrp& target, const std:
                    [&] { SetZones(streetId, edgeId, false, target, zones); });
 }
 
-void StreetRebuildCache::ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp& target,
+void StreetRebuildCache::ApplyZones(AreaRecord::Slot& slot, int streetId, kSCStrp& stripe,
                                     const std::vector<double>& zones)
 {
+    olStrp& target = slot.axis ? stripe.AxisExtension() : stripe.Stripe();
     if (!m_bEnabled) {
-        SetZones(streetId, slot.stripeId, slot.axis, target, zones);
+        SetZones(streetId, slot.stripeId, slot.axis, target, zones, &stripe);
         return;
     }
     ApplyZonesWith(slot.state, target, zones,
-                   [&] { SetZones(streetId, slot.stripeId, slot.axis, target, zones); });
+                   [&] { SetZones(streetId, slot.stripeId, slot.axis, target, zones, &stripe); });
 }
 
 bool StreetRebuildCache::KeepZonesWith(ZoneState& state, int streetId, const olStrp& target)

@@ -33,6 +33,7 @@
 class BoundsGrid;
 class StreetGrid;
 class kChangeSet;
+class kSCStrp;
 class olStrp;
 class kShape;
 class kZone;
@@ -412,7 +413,9 @@ public:
     void OpenLineHits(AreaRecord::Slot& slot, int streetId, const std::vector<LineHit>*& last,
                       std::vector<LineHit>*& next);
     // ApplyZones and KeepZones for a stripe of the street whose state the slot keeps.
-    void ApplyZones(AreaRecord::Slot& slot, int streetId, olStrp& target, const std::vector<double>& zones);
+    // The slot's stripe of the street stripe (its main stripe or axis extension, as the slot
+    // says); no zones clear it through the street stripe.
+    void ApplyZones(AreaRecord::Slot& slot, int streetId, kSCStrp& stripe, const std::vector<double>& zones);
     bool KeepZones(AreaRecord::Slot& slot, int streetId, const olStrp& target);
 
     // A stretch along a border (from <= to), moved about as plain bytes.
@@ -538,8 +541,10 @@ private:
     template <class Apply>
     void ApplyZonesWith(ZoneState& state, olStrp& target, const std::vector<double>& zones, const Apply& apply);
     // SetZones on the stripe of the street (its main stripe, or the axis extension),
-    // which the record of the rebuild first reads.
-    void SetZones(int streetId, int stripeId, bool axis, olStrp& target, const std::vector<double>& zones);
+    // which the record of the rebuild first reads. owner: the street stripe the target is
+    // part of, which then clears it (ClearMainZones, ClearAxisZones).
+    void SetZones(int streetId, int stripeId, bool axis, olStrp& target, const std::vector<double>& zones,
+                  kSCStrp* owner = nullptr);
     // The stripe is left as it is: it holds what the state says.
     bool KeepZonesWith(ZoneState& state, int streetId, const olStrp& target);
     // The stripe holds exactly those zones and patterns: it was known to and has not

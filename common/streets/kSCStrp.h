@@ -94,6 +94,10 @@ public:
                           std::int16_t type);
     // 1 when the main stripe is at least as near as the axis extension (or there is none).
     int IsMainStripeNearer(const SPoint& point) const;
+    // Either stripe left without zones, whole again: the intersection rebuild clears them
+    // before it hands a stripe what the areas hide.
+    void ClearMainZones() { m_stripe.ClearZones(); }
+    void ClearAxisZones() { m_axisExtension.ClearZones(); }
     // Take every zone of the array.
     void SetMainZones(kZoneArray& zones) { m_stripe.SetZones(zones); }
     void SetAxisZones(kZoneArray& zones) { m_axisExtension.SetZones(zones); }

@@ -761,7 +761,7 @@ public:
         if (any)
             ZonesInside<Collector>(stripe, m_areas, m_cache, m_id, slot,
                                    m_made.record->zones.data() + index * m_areas.size(), zones);
-        m_cache.ApplyZones(slot, m_id, target, zones);
+        m_cache.ApplyZones(slot, m_id, stripe, zones);
     }
 
 private:
@@ -844,7 +844,13 @@ void kStrt::HideStripesInAreas(kSCStrp& first, kSCStrp& last, const std::vector<
             ZonesInside<kAxisExtensionIntersectColl>(stripe, areas, zones);
         else if (any)
             ZonesInside<kInnerStripeIntersectColl>(stripe, areas, zones);
-        StreetRebuildCache::SetZones(axis ? stripe.AxisExtension() : stripe.Stripe(), zones);
+        // Each stripe is cleared, then given the zones the hiding areas make on it.
+        if (axis)
+            stripe.ClearAxisZones();
+        else
+            stripe.ClearMainZones();
+        if (!zones.empty())
+            (axis ? stripe.AxisExtension() : stripe.Stripe()).SetZones(zones);
     });
 }
 

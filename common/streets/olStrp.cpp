@@ -92,6 +92,12 @@ void olStrp::SetProfile(outlineFigure* profile)
     RebuildSideProfiles();
 }
 
+void olStrp::SetProfileCopy(const outlineFigure& profile)
+{
+    SetFigureCopy(profile);
+    RebuildSideProfiles();
+}
+
 void olStrp::CopyFrom(const olStrp& other)
 {
     Held& held = m_held.Change();

@@ -59,6 +59,8 @@ public:
     const outlineFigure& GetProfile() const { return GetFigure(); }
     // Takes the figure (null changes nothing but the side profiles).
     void SetProfile(outlineFigure* profile);
+    // The same with a copy of the figure (the caller keeps it).
+    void SetProfileCopy(const outlineFigure& profile);
     // The other's profile and segments (the zones stay).
     void CopyFrom(const olStrp& other);
     // An offset chain profile takes the chain as its base; any other profile becomes an

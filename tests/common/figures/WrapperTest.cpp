@@ -39,8 +39,10 @@ public:
     kFigure* Clone() const override { return new Fixed(box); }
     UINT GetNameId() const override { return 54; }
     UINT GetHintId() const override { return 72; }
+    void ReservedHook(int, int) override { ++hooked; }
 
     SRect box;
+    int hooked = 0;
 };
 
 class WrapperTest : public FigureTest
@@ -146,7 +148,10 @@ TEST_F(WrapperTest, AnIntersectionWithAWrapperIsOneWithTheFigureInside)
 TEST_F(WrapperTest, AClosedWrapperPassesOnAllButItsOwnAnswers)
 {
     cfWrap wrap;
-    wrap.SetFigure(new Fixed(SRect(0, 10, 20, 0)));
+    auto* inside = new Fixed(SRect(0, 10, 20, 0));
+    wrap.SetFigure(inside);
+    wrap.ReservedHook(1, 2);
+    EXPECT_EQ(inside->hooked, 0) << "the hook stays with the wrapper";
     EXPECT_TRUE(wrap.CanRotate());
     EXPECT_FALSE(wrap.ReservedFlag());
     EXPECT_EQ(wrap.GetNameId(), 54u);

@@ -191,6 +191,28 @@ TEST(SPointTest, MovesMirrorsAndScales)
     EXPECT_EQ(SSize(11, 8), PointDifference(o, SPoint(1, 1)));
 }
 
+TEST(SPointTest, SettersAndAccessorsTouchOnlyTheirCoordinates)
+{
+    SPoint p(7, -9);
+    p.SetX(-2147483647 - 1);
+    EXPECT_EQ(SPoint(-2147483647 - 1, -9), p);
+    p.SetY(2147483647);
+    EXPECT_EQ(SPoint(-2147483647 - 1, 2147483647), p);
+    double x = 0.5;
+    double y = 0.5;
+    p.GetDouble(x, y);
+    EXPECT_EQ(-2147483648.0, x) << "no rounding or clamping on the way out";
+    EXPECT_EQ(2147483647.0, y);
+
+    p.SetFromSize(SSize(-4, 12));
+    EXPECT_EQ(SPoint(-4, 12), p) << "the size's dx and dy become x and y";
+    int ix = 0;
+    int iy = 0;
+    p.Get(ix, iy);
+    EXPECT_EQ(-4, ix);
+    EXPECT_EQ(12, iy);
+}
+
 TEST(SPointTest, NearnessIsInclusiveOnAllThreeTests)
 {
     const SPoint a(0, 0);

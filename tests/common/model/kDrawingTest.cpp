@@ -508,6 +508,25 @@ TEST_F(kDrawingTest, TheFileNameCommandSetsOnlyTheDrawingsAttribute)
     EXPECT_EQ(drawing->GetStyle().FindText()->Font().lfHeight, before * 2);
 }
 
+TEST_F(kDrawingTest, ShapesCentredOnAShapeAreNamedByTheirPaths)
+{
+    class Carrier : public ShapeTestBox
+    {
+    public:
+        using ShapeTestBox::ShapeTestBox;
+        bool CarriesShapes() const override { return true; }
+    };
+    auto drawing = DrawingWith({"A", "B"});
+    drawing->FindLayer("A")->AddShape(new ShapeTestBox(SRect(40, 60, 60, 40)), false);
+    drawing->FindLayer("B")->AddShape(new ShapeTestBox(SRect(500, 600, 600, 500)), false);
+    drawing->FindLayer("B")->AddShape(new ShapeTestBox(SRect(45, 55, 55, 45)), false);
+    drawing->FindLayer("B")->AddShape(new Carrier(SRect(45, 55, 55, 45)), false);
+    const ShapeTestBox target(SRect(0, 100, 100, 0));
+    std::vector<kIndexPath> paths;
+    drawing->CollectShapesCentredOn(target, paths);
+    EXPECT_EQ(paths, (std::vector<kIndexPath>{{1, 1}, {2, 2}}));
+}
+
 // --- copies --------------------------------------------------------------------------
 
 TEST_F(kDrawingTest, AssignTakesTheContentsButKeepsIdAndPrintSettings)

@@ -363,6 +363,19 @@ TEST(kLayerQueries, SymbolTextOnlyFromTheSymbolLayer)
     }
 }
 
+TEST(kLayerQueries, MembersCentredOnAShapeLeaveTheShapeItselfOut)
+{
+    kLayer layer("L");
+    auto* target = new ShapeTestBox(SRect(0, 100, 100, 0));
+    layer.AddShape(target, false);
+    layer.AddShape(new ShapeTestBox(SRect(40, 60, 60, 40)), false);
+    layer.AddShape(new ShapeTestBox(SRect(140, 60, 160, 40)), false);
+    std::vector<kShape*> centred;
+    layer.CollectMembersCentredOn(*target, 0.0, centred);
+    ASSERT_EQ(centred.size(), 1u);
+    EXPECT_EQ(centred[0]->GetId(), 2);
+}
+
 // --- the measurement layer -----------------------------------------------------------
 
 TEST_F(kLayerDrawing, TheMeasurementLayerPrintsAndMeasuresOnlyItsStationLines)

@@ -383,6 +383,49 @@ TEST(kShapeRouting, MemberIdOnThePathWhileItHandles)
     EXPECT_EQ(group.GetPathStack(), kIndexPath{3});
 }
 
+// A named command's record reaches the shape whole: three texts and four numbers (the
+// third as the font record), each cleared until the sender fills it.
+TEST(kShapeRouting, ANamedCommandCarriesEveryTextAndNumber)
+{
+    class Keeper : public ShapeTestBox
+    {
+    public:
+        void ExecuteCommand(kCmdRecord& record, kCmdGroup&) override { seen = record; }
+        kCmdRecord seen;
+    };
+    const kCmdRecord fresh;
+    EXPECT_EQ(fresh.GetContext(), nullptr);
+    EXPECT_TRUE(fresh.GetVerb().empty() && fresh.GetArg1().empty() && fresh.GetArg2().empty() &&
+                fresh.GetArg3().empty());
+    EXPECT_EQ(fresh.m_nValue1, 0);
+    EXPECT_EQ(fresh.m_nValue2, 0);
+    EXPECT_FALSE(fresh.m_font.has_value());
+    EXPECT_EQ(fresh.m_nValue4, 0);
+
+    kEnvironment environment;
+    kCmdGroup group(environment);
+    Keeper member;
+    kCmdRecord record(nullptr, "FONT");
+    record.m_strArg1 = "HORZ";
+    record.m_strArg2 = "Second";
+    record.m_strArg3 = "third as typed";
+    record.m_nValue1 = -1;
+    record.m_nValue2 = 2;
+    record.m_font = kFontRec();
+    record.m_font->lfHeight = -240;
+    record.m_nValue4 = -2147483647 - 1;
+    ExecuteAlongPath(member, record, kIndexPath{1}, group);
+    EXPECT_EQ(member.seen.GetVerb(), "FONT");
+    EXPECT_EQ(member.seen.GetArg1(), "HORZ");
+    EXPECT_EQ(member.seen.GetArg2(), "Second");
+    EXPECT_EQ(member.seen.GetArg3(), "third as typed");
+    EXPECT_EQ(member.seen.m_nValue1, -1);
+    EXPECT_EQ(member.seen.m_nValue2, 2);
+    ASSERT_TRUE(member.seen.m_font.has_value());
+    EXPECT_EQ(member.seen.m_font->lfHeight, -240);
+    EXPECT_EQ(member.seen.m_nValue4, -2147483647 - 1);
+}
+
 // --- mementos ------------------------------------------------------------------------
 
 TEST(kShapeMemento, StateRestoresAndIsNeverConsumed)

@@ -529,6 +529,25 @@ TEST_F(olStrpTest, SideProfilesFollowTheWidestInnerGapOfTheTwoLineSegments)
     EXPECT_EQ(stripe->LeftProfile()->GetStart(), SPoint(5, -13));
 }
 
+TEST_F(olStrpTest, AProfileCopyLeavesTheCallersFigureAndRebuildsTheSides)
+{
+    auto stripe = Stripe();
+    SetPatterns(*stripe, {Segment(0.0, kStrpPtrn::kDoubleSolid, 0)});
+    const olLn given(SPoint(0, 100), SPoint(0, 700));
+    stripe->SetProfileCopy(given);
+    EXPECT_NE(&stripe->GetProfile(), static_cast<const outlineFigure*>(&given));
+    EXPECT_EQ(stripe->GetProfile().GetStart(), SPoint(0, 100));
+    EXPECT_EQ(stripe->GetProfile().GetEnd(), SPoint(0, 700));
+    // The side lines follow the new profile, not the old one along x.
+    ASSERT_NE(stripe->LeftProfile(), nullptr);
+    EXPECT_EQ(stripe->LeftProfile()->GetStart().x, -10);
+    EXPECT_EQ(stripe->RightProfile()->GetStart().x, 10);
+    // Moving the stripe moves its copy only.
+    stripe->Offset(SSize(5, 0));
+    EXPECT_EQ(given.GetStart(), SPoint(0, 100));
+    EXPECT_EQ(stripe->GetProfile().GetStart(), SPoint(5, 100));
+}
+
 TEST_F(olStrpTest, ScaleKeepsTheFractionsOfZones)
 {
     auto stripe = Stripe();
