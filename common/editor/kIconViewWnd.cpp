@@ -227,17 +227,18 @@ void kIconViewWnd::mouseReleaseEvent(QMouseEvent* event)
         // Ctrl: a colour of the user's; Shift: the pattern again (both, in that order).
         kSettings& settings = m_context.Environment().Settings();
         if (event->modifiers() & Qt::ControlModifier) {
-            const int setting = settings.GetInt("Colors", "IconBackground", -1);
+            const int setting = IconBackgroundSetting(settings);
             COLORREF color = setting == -1 ? RGB(255, 255, 255) : static_cast<COLORREF>(setting);
             if (BlockingUi().ChooseColor(color, this)) {
-                SetIconBackgroundColor(settings, color);
-                m_pBrush = IconBackgroundBrush(settings);
+                m_pBrush = SetIconBackgroundColor(settings, color);
                 InvalidateRect(ClientRect(), true);
             }
         }
-        if ((event->modifiers() & Qt::ShiftModifier) && SetIconBackgroundPattern(settings)) {
-            m_pBrush = IconBackgroundBrush(settings);
-            InvalidateRect(ClientRect(), true);
+        if (event->modifiers() & Qt::ShiftModifier) {
+            if (CBrush* pattern = SetIconBackgroundPattern(settings)) {
+                m_pBrush = pattern;
+                InvalidateRect(ClientRect(), true);
+            }
         }
         return;
     }

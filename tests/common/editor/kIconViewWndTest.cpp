@@ -11,6 +11,7 @@
 #include "common/model/kWrkBk.h"
 #include "common/streets/kFrStrp.h"
 #include "platform/gdi/CBrush.h"
+#include "platform/services/ResourceBitmap.h"
 #include "platform/services/Cursors.h"
 #include "platform/ui/ScriptedBlockingUi.h"
 #include "platform/ui/WndMessages.h"
@@ -292,10 +293,59 @@ TEST_F(kIconViewWndTest, RightButtonUpChoosesTheBackground)
     QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, empty);
     EXPECT_EQ(m_settings.Store().GetString("Colors", "IconBackground", "none"), "");
     EXPECT_EQ(view->GetBackgroundBrush(), IconBackgroundBrush(m_settings.Store()));
+    LOGBRUSH pattern{};
+    ASSERT_NE(view->GetBackgroundBrush(), nullptr);
+    view->GetBackgroundBrush()->GetLogBrush(&pattern);
+    EXPECT_EQ(pattern.lbStyle, UINT(BS_PATTERN)) << "the removed key is the pattern, not black";
     QApplication::processEvents();
     EXPECT_NE(view->viewport()->grab().toImage().pixelColor(empty), QColor(255, 0, 0));
     EXPECT_EQ(view->verticalScrollBar()->value(), 0) << view->verticalScrollBar()->minimum() << " " << view->verticalScrollBar()->maximum();
     SaveScreenshot(*view, "kIconViewWnd_pattern");
+}
+
+// Without bitmap 125 every icon view starts on a solid pale green, whatever colour the
+// setting holds; a colour chosen afterwards is still painted.
+TEST_F(kIconViewWndTest, WithoutItsBitmapTheBackgroundStartsPaleGreen)
+{
+    ResourceBitmap pattern;
+    ASSERT_TRUE(pattern.LoadBitmap(125));
+    const QImage kept = pattern.Image();
+    struct PutBack {
+        QImage image;
+        ~PutBack() { SetBitmapResource(125, image); }
+    } putBack{kept};
+    const auto brushOf = [](CBrush* brush) {
+        LOGBRUSH log{};
+        EXPECT_NE(brush, nullptr);
+        if (brush)
+            brush->GetLogBrush(&log);
+        return std::make_pair(log.lbStyle, log.lbColor);
+    };
+    kSettings& settings = m_settings.Store();
+    for (const char* value : std::initializer_list<const char*>{"255", "-1", nullptr}) {
+        SCOPED_TRACE(value ? value : "no key");
+        settings.WriteString("Colors", "IconBackground", value);
+        SetBitmapResource(125, kept);
+        const auto withBitmap = brushOf(IconBackgroundBrush(settings));
+        EXPECT_EQ(withBitmap.first, value && std::string(value) == "255" ? UINT(BS_SOLID) : UINT(BS_PATTERN));
+        SetBitmapResource(125, QImage());
+        EXPECT_EQ(brushOf(IconBackgroundBrush(settings)), std::make_pair(UINT(BS_SOLID), COLORREF(0xC0DCC0)));
+    }
+
+    MakeIcons(1);
+    kIconViewWnd* view = MakeView(200, 200, new kIconViewWnd(ModuleEnvironment()));
+    view->SetDrawing(m_icons.get(), IconBackgroundBrush(settings), kCellWidth, kCellHeight, &m_owner, true);
+    const QPoint empty(150, 150);
+    QApplication::processEvents();
+    EXPECT_EQ(view->viewport()->grab().toImage().pixelColor(empty), QColor(0xC0, 0xDC, 0xC0));
+    m_ui.colors.push_back(RGB(0, 0, 255));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ControlModifier, empty);
+    EXPECT_EQ(brushOf(view->GetBackgroundBrush()), std::make_pair(UINT(BS_SOLID), COLORREF(RGB(0, 0, 255))));
+    // The pattern cannot come back without its bitmap.
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ShiftModifier, empty);
+    EXPECT_EQ(settings.GetString("Colors", "IconBackground", ""), std::to_string(RGB(0, 0, 255)));
+    QApplication::processEvents();
+    EXPECT_EQ(view->viewport()->grab().toImage().pixelColor(empty), QColor(0, 0, 255));
 }
 
 TEST_F(kCmdIconViewWndTest, IconTextsNameOnlyThePaletteCommands)
