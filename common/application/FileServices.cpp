@@ -21,6 +21,18 @@ CProfile ProfileInWindowsDir(const std::string& fileName)
     return profile;
 }
 
+std::string SetProfileFileInWindowsDir(kSettings& settings, const std::string& fileName)
+{
+    // The profile stays in the Windows directory: a name may not lead out of it.
+    if (fileName.empty() || fileName == "." || fileName == ".." ||
+        fileName.find_first_of("/\\") != std::string::npos || fileName.find('\0') != std::string::npos)
+        return {};
+    CProfile profile = ProfileInWindowsDir(fileName);
+    std::string path = profile.GetFilePath();
+    settings.Restart(std::move(profile));
+    return path;
+}
+
 std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment)
 {
     const CProfile profile = ProfileInWindowsDir(DeliverableProfileFileName());

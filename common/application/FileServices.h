@@ -16,6 +16,12 @@ class kSettings;
 // of that name laid over it: the shared file is read-only input from the start.
 CProfile ProfileInWindowsDir(const std::string& fileName);
 
+// The store's profile file becomes the file of that name in the Windows directory (the
+// user's profile of that name laid over it, as ProfileInWindowsDir gives it) and the store
+// starts afresh over it; the new path. A name that is no plain file name (empty, ".",
+// "..", or with a folder separator) changes nothing and gives an empty path.
+std::string SetProfileFileInWindowsDir(kSettings& settings, const std::string& fileName);
+
 // A module's start-up (the program, the control module, the server module): the running
 // deliverable's profile in the Windows directory becomes the module's profile, and unless
 // the environment was given a store (a test's), a store over it, which the caller keeps

@@ -219,6 +219,30 @@ TEST_F(SettingsTest, TheProgramsProfileHasTheUsersLaidOverItFromTheStart)
     EXPECT_EQ(CProfileFile(world.PerUserPath()).GetInt("Symbols", "IconTextExpansion", 0), 3);
 }
 
+TEST_F(SettingsTest, AStoreTakesAnotherProfileFileOfTheWindowsDirectory)
+{
+    world.WriteFile(world.SharedPath(), kInstalled + "[S]\nk=desktop\n");
+    world.WriteFile(world.SharedPath("qvd2xs.ini"), kInstalled + "[S]\nk=control\n");
+    kSettings settings(world.Profile());
+    EXPECT_EQ(settings.GetString("S", "k", ""), "desktop");
+
+    const std::string path = SetProfileFileInWindowsDir(settings, "qvd2xs.ini");
+    EXPECT_EQ(SettingsWorld::NativeOf(path), SettingsWorld::NativeOf(world.SharedPath("qvd2xs.ini")));
+    EXPECT_EQ(settings.FilePath(), path);
+    EXPECT_EQ(settings.GetString("S", "k", ""), "control") << "nothing cached from the file before";
+    // Writes go to the user's profile of that name; the shared file stays as installed.
+    EXPECT_TRUE(settings.WriteString("S", "k", "mine"));
+    EXPECT_EQ(world.ReadFile(world.SharedPath("qvd2xs.ini")), kInstalled + "[S]\nk=control\n");
+    EXPECT_EQ(CProfileFile(world.PerUserPath("qvd2xs.ini")).GetString("S", "k", ""), "mine");
+
+    // A name that would lead out of the folder changes nothing.
+    for (const char* name : {"", ".", "..", "../qvd2de.ini", "sub\\qvd2de.ini", "/etc/passwd"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SetProfileFileInWindowsDir(settings, name), "");
+        EXPECT_EQ(settings.FilePath(), path);
+    }
+}
+
 TEST_F(SettingsTest, NoPerUserFolderKeepsTheSharedValuesWritesNothingAndSaysSoOnce)
 {
     const std::string installed = kInstalled + "[S]\nk=shared\n";
