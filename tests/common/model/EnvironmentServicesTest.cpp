@@ -6,6 +6,7 @@
 #include "common/context/kCommandEvent.h"
 #include "common/figures/FigureShapeFactory.h"
 #include "common/figures/closedFigure.h"
+#include "common/figures/outlineFigure.h"
 #include "common/model/kCmdSelectTemplate.h"
 #include "common/model/kDesktopShell.h"
 #include "common/model/kTemplateLoader.h"
