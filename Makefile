@@ -4,6 +4,8 @@
 # make test-rel - the same suite against an optimised build (RelWithDebInfo, no sanitizers)
 # make check FOLDER=common/model - after a change: rebuilds the test program of one folder
 #             of the tree (and what it uses) in the test build and runs its suites
+# make check-includes - builds the test build and compiles each test file alone, as the
+#             optimised builds do, so that one leaning on a neighbour's include fails
 # make bench - builds the benchmarks optimised and runs every one
 # make fuzz  - builds the fuzz targets with clang and libFuzzer, runs each FUZZ_SECONDS (60)
 BUILD      ?= build
@@ -22,7 +24,7 @@ export CCACHE_MAXSIZE   ?= 5G
 TEST_CXX   ?= $(shell command -v clang++ || command -v c++)
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCMAKE_CXX_COMPILER=$(TEST_CXX)
 
-.PHONY: all bootstrap configure build test test-rel check run bench fuzz clean
+.PHONY: all bootstrap configure build test test-rel check check-includes run bench fuzz clean
 
 all: build
 
@@ -46,6 +48,12 @@ test: configure
 check: configure
 	@test -n "$(FOLDER)" || { echo "make check FOLDER=<folder of the tree, e.g. common/model>"; exit 2; }
 	@CTEST_PARALLEL_LEVEL=$(JOBS) cmake --build $(BUILD) -j $(JOBS) --target check-$(subst /,-,$(patsubst %/,%,$(FOLDER)))
+
+# The test build compiles test files in batches, where a file may use a header only its
+# neighbour includes; the optimised builds compile each alone. This checks each alone (CI
+# runs it after make test).
+check-includes: build
+	@./scripts/check-includes $(BUILD) -j $(JOBS) --under tests
 
 # The suite against an optimised build of its own, as users run the program.
 test-rel:

@@ -371,9 +371,15 @@ TEST(kLayerQueries, MembersCentredOnAShapeLeaveTheShapeItselfOut)
     layer.AddShape(new ShapeTestBox(SRect(40, 60, 60, 40)), false);
     layer.AddShape(new ShapeTestBox(SRect(140, 60, 160, 40)), false);
     std::vector<kShape*> centred;
+    // Centred three units right of the shape: only a tolerance above that reaches it.
+    layer.AddShape(new ShapeTestBox(SRect(98, 60, 108, 40)), false);
     layer.CollectMembersCentredOn(*target, 0.0, centred);
     ASSERT_EQ(centred.size(), 1u);
     EXPECT_EQ(centred[0]->GetId(), 2);
+    layer.CollectMembersCentredOn(*target, 5.0, centred);
+    ASSERT_EQ(centred.size(), 3u) << "appended to what the list held";
+    EXPECT_EQ(centred[1]->GetId(), 2);
+    EXPECT_EQ(centred[2]->GetId(), 4);
 }
 
 // --- the measurement layer -----------------------------------------------------------
