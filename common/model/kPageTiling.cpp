@@ -184,14 +184,13 @@ RECT kPageTiling::UsableRect(CDC& printer, const RECT& printable) const
 kScale kPageTiling::ScaleOf(const kScale& own, int n, bool metric)
 {
     const int world = metric ? kWorldMetre : kWorldFoot;
-    // A coarse unit of the drawing's own (a pixel) can round the converted resolution to
-    // nothing: the drawing keeps at least one logical unit a world unit, or it would
-    // divide by it and its file would not read back.
-    const short resolution =
-        std::max<short>(1, TruncateToInt16(RoundToInt(WorldUnitRatio(world, own.m_nWorldUnit) * own.m_nResolution)));
-    if (metric)
-        return kScale(kPaperCentimetre, kWorldMetre, n * 0.01, resolution);
-    return kScale(kPaperInch, kWorldFoot, n / 12.0, resolution);
+    kScale scale = metric ? kScale(kPaperCentimetre, kWorldMetre, n * 0.01, 1) : kScale(kPaperInch, kWorldFoot, n / 12.0, 1);
+    // The drawing's resolution in the new world unit, as near as a usable scale allows: a
+    // coarse unit of the drawing's own (a pixel) can round it to nothing, and a scale near
+    // 1:1 needs more logical units than a coarse resolution gives an inch of paper. Past
+    // what any resolution serves (a ratio far beyond drawings' sizes) the plain conversion
+    // stays, a scale the searches leave out.
+    return scale.WithResolution(WorldUnitRatio(world, own.m_nWorldUnit) * own.m_nResolution);
 }
 
 void kPageTiling::ComputePageGeometry(CDC& printer)
@@ -267,6 +266,9 @@ struct kPageTiling::Search
         usableHeight = dpiY > 0 ? double(Height(usable)) / dpiY : 0.0;
         if (!bounds.IsEmpty() && gridMax > 0 && growth > 0)
             steps = ScaleSteps(tiling.FirstDenominator(gridMax), growth);
+        // Only scales a drawing can have are offered: past them the drawing would be set
+        // to a scale its own file does not read back.
+        std::erase_if(steps, [this](int n) { return !ScaleOf(remembered, n, this->metric).HasUsableDivisors(); });
     }
     // The drawing gets its own scale back.
     ~Search()
