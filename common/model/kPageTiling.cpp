@@ -68,6 +68,20 @@ std::vector<int> ScaleSteps(long long first, int growth)
     return steps;
 }
 
+// The scale 1:n in feet on inch paper or metres on centimetre paper, at the drawing's own
+// resolution in that unit: what a search measures each step at, so that no step scales the
+// drawing's shapes. A coarse unit of the drawing's own (a pixel) can round the converted
+// resolution to nothing: the scale keeps at least one logical unit a world unit.
+kScale StepScaleOf(const kScale& own, int n, bool metric)
+{
+    const int world = metric ? kWorldMetre : kWorldFoot;
+    const short resolution =
+        std::max<short>(1, TruncateToInt16(RoundToInt(WorldUnitRatio(world, own.m_nWorldUnit) * own.m_nResolution)));
+    if (metric)
+        return kScale(kPaperCentimetre, kWorldMetre, n * 0.01, resolution);
+    return kScale(kPaperInch, kWorldFoot, n / 12.0, resolution);
+}
+
 } // namespace
 
 bool kPageTiling::ReusingExtents() const
@@ -183,14 +197,11 @@ RECT kPageTiling::UsableRect(CDC& printer, const RECT& printable) const
 
 kScale kPageTiling::ScaleOf(const kScale& own, int n, bool metric)
 {
-    const int world = metric ? kWorldMetre : kWorldFoot;
-    kScale scale = metric ? kScale(kPaperCentimetre, kWorldMetre, n * 0.01, 1) : kScale(kPaperInch, kWorldFoot, n / 12.0, 1);
-    // The drawing's resolution in the new world unit, as near as a usable scale allows: a
-    // coarse unit of the drawing's own (a pixel) can round it to nothing, and a scale near
-    // 1:1 needs more logical units than a coarse resolution gives an inch of paper. Past
-    // what any resolution serves (a ratio far beyond drawings' sizes) the plain conversion
-    // stays, a scale the searches leave out.
-    return scale.WithResolution(WorldUnitRatio(world, own.m_nWorldUnit) * own.m_nResolution);
+    // The drawing is given this scale, and its file must read it back: a scale near 1:1
+    // of a coarse resolution holds too few logical units an inch of paper, and takes the
+    // least resolution that serves (the shapes scaled with it).
+    const kScale scale = StepScaleOf(own, n, metric);
+    return scale.WithResolution(scale.m_nResolution);
 }
 
 void kPageTiling::ComputePageGeometry(CDC& printer)
@@ -266,9 +277,6 @@ struct kPageTiling::Search
         usableHeight = dpiY > 0 ? double(Height(usable)) / dpiY : 0.0;
         if (!bounds.IsEmpty() && gridMax > 0 && growth > 0)
             steps = ScaleSteps(tiling.FirstDenominator(gridMax), growth);
-        // Only scales a drawing can have are offered: past them the drawing would be set
-        // to a scale its own file does not read back.
-        std::erase_if(steps, [this](int n) { return !ScaleOf(remembered, n, this->metric).HasUsableDivisors(); });
     }
     // The drawing gets its own scale back.
     ~Search()
@@ -278,7 +286,7 @@ struct kPageTiling::Search
     }
 
     int Count() const { return int(steps.size()); }
-    kScale ScaleAt(int i) const { return ScaleOf(remembered, steps[i], metric); }
+    kScale ScaleAt(int i) const { return StepScaleOf(remembered, steps[i], metric); }
     // The bounds' size in paper inches at a step.
     double BoundsWidth(int i) const { return ScaleAt(i).LogicalToInches(double(bounds.right) - bounds.left); }
     double BoundsHeight(int i) const { return ScaleAt(i).LogicalToInches(double(bounds.top) - bounds.bottom); }
