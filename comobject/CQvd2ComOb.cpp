@@ -3,6 +3,7 @@
 
 #include "common/automation/ControlInterface.h"
 #include "platform/com/ComActivation.h"
+#include "platform/services/NoOneToAnswer.h"
 
 #include <QApplication>
 
@@ -64,9 +65,20 @@ const CDispatchMap<CQvd2ComOb>& CQvd2ComOb::Table()
     return table;
 }
 
+namespace {
+
+// The objects alive in the process; while any lives, its client (a script, a program
+// without a window) has nobody at the screen to answer the control's boxes.
+int g_objects = 0;
+Answerer g_answererBefore = Answerer::kDecide;
+
+} // namespace
+
 CQvd2ComOb::CQvd2ComOb()
     : CDispatchObject(TheAutomationModule().Com(), Table(), DispatchType(), kProgId, this)
 {
+    if (g_objects++ == 0)
+        g_answererBefore = SetAnswerer(Answerer::kNoOne);
     // The base holds the module lock for the object's whole life. The control is a
     // window: a client without a widget application gets no host dialog.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -78,6 +90,8 @@ CQvd2ComOb::~CQvd2ComOb()
     if (m_pHostDlg)
         m_pHostDlg->DestroyWindow();
     m_pHostDlg.reset();
+    if (--g_objects == 0)
+        SetAnswerer(g_answererBefore);
 }
 
 CQvdrawX* CQvd2ComOb::Control() const

@@ -19,6 +19,7 @@
 #include "platform/com/ComLocalServer.h"
 #include "platform/olectl/COleServerObject.h"
 #include "platform/services/MessageSink.h"
+#include "platform/services/NoOneToAnswer.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/CWndHandle.h"
@@ -253,7 +254,13 @@ bool CDesktopProgram::PrintFromCommandLine()
     struct MessagesToStandardError
     {
         IMessageSink* previous = SetMessageSink(nullptr);
-        ~MessagesToStandardError() { SetMessageSink(previous); }
+        // Nor does any other box or dialog wait: every module of the process sees it.
+        Answerer answerer = SetAnswerer(Answerer::kNoOne);
+        ~MessagesToStandardError()
+        {
+            SetAnswerer(answerer);
+            SetMessageSink(previous);
+        }
     } messages;
     const std::string& file = m_cmdInfo.m_strFileName;
     const auto notPrinted = [&file](const char* why) {

@@ -205,7 +205,9 @@ void CPrintScaleDlg::OnInitDialog()
         const double metresPerWorld = MetersPerWorldUnit(own.m_nWorldUnit);
         if (metresPerWorld > 0.0) {
             own.m_dRatio = m_nScale * metresPerPaper / metresPerWorld;
-            m_pDrawing->SetScale(own);
+            // The remembered scale is the file's text: only one a drawing can have is set.
+            if (own.HasUsableDivisors())
+                m_pDrawing->SetScale(own);
         }
     }
     LoadMargins();

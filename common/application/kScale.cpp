@@ -120,14 +120,62 @@ bool kScale::HasUsableDivisors() const
     // Any other paper unit gives a window no logical units at all.
     if (m_nPaperUnit < 0 || m_nPaperUnit > kPaperCentimetre)
         return false;
-    // Windows are mapped through the paper unless a unit is pixels, or the paper is in
-    // centimetres and the world too; beyond this a fitted window's extent is lost to
-    // rounding and the mapping divides by nothing.
-    constexpr double kMostLogicalPerPaperUnit = 1e6;
-    const bool mappedThroughPaper = (m_nPaperUnit == kPaperInch || m_nPaperUnit == kPaperCentimetre) &&
-                                    m_nWorldUnit != kWorldPixel &&
-                                    !(m_nPaperUnit == kPaperCentimetre && m_nWorldUnit == kWorldCentimetre);
-    return !mappedThroughPaper || m_nResolution * m_dRatio <= kMostLogicalPerPaperUnit;
+    // A window mapped in pixels or in the fixed metric mapping holds its pixels' worth of
+    // logical units whatever the scale; one mapped through the paper holds what the paper
+    // does.
+    if (!MapsThroughPaper())
+        return true;
+    const double perInch = LogicalPerPaperInch();
+    return perInch >= kLeastLogicalPerInch && perInch <= kMostLogicalPerInch;
+}
+
+bool kScale::MapsThroughPaper() const
+{
+    return (m_nPaperUnit == kPaperInch || m_nPaperUnit == kPaperCentimetre) && m_nWorldUnit != kWorldPixel &&
+           m_nWorldUnit != 0 && !(m_nPaperUnit == kPaperCentimetre && m_nWorldUnit == kWorldCentimetre);
+}
+
+double kScale::LogicalPerPaperInch() const
+{
+    double paperPerInch = 0.0;
+    switch (m_nPaperUnit) {
+    case kPaperInch:
+        paperPerInch = 1.0;
+        break;
+    case kPaperCentimetre:
+        paperPerInch = 1.0 / kInchesPerCentimetre;
+        break;
+    case kPaperPixel: {
+        const int pixelsPerInch = ScreenLogPixelsY();
+        paperPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96.0;
+        break;
+    }
+    default:
+        return 0.0;
+    }
+    return static_cast<double>(m_nResolution) * m_dRatio * paperPerInch;
+}
+
+std::int16_t kScale::UsableResolution(double wanted) const
+{
+    kScale scale = *this;
+    scale.m_nResolution = 1;
+    double least = 1.0;
+    double most = 0x7FFF;
+    if (scale.MapsThroughPaper()) {
+        const double perUnit = scale.LogicalPerPaperInch(); // at one logical unit a world unit
+        if (!(perUnit > 0.0))
+            return 0;
+        least = std::max(least, std::ceil(kLeastLogicalPerInch / perUnit));
+        most = std::min(most, std::floor(kMostLogicalPerInch / perUnit));
+    }
+    if (!(least <= most))
+        return 0;
+    const double resolution = std::isnan(wanted) ? least : std::clamp(std::round(wanted), least, most);
+    scale.m_nResolution = static_cast<std::int16_t>(resolution);
+    // The ratio and the paper unit are checked as well: a scale they spoil has no usable
+    // resolution at all.
+    return scale.HasUsableDivisors() ? scale.m_nResolution : 0;
 }
 
 int kScale::WorldToLogical(double worldLength) const
@@ -220,6 +268,36 @@ int kScale::LogicalToTwips(double logical) const
 double kScale::LogicalToInches(double logical) const
 {
     return LogicalToTwips(logical) * kInchesPerTwip;
+}
+
+kScale kScale::WithResolution(double wanted) const
+{
+    kScale scale = *this;
+    scale.m_nResolution = UsableResolution(wanted);
+    if (scale.m_nResolution == 0)
+        scale.m_nResolution = static_cast<std::int16_t>(std::isnan(wanted) ? 1 : std::clamp(std::round(wanted), 1.0, 32767.0));
+    return scale;
+}
+
+double kScale::LogicalToPaperInches(double logical) const
+{
+    const double paper = WorldToPaper(LogicalToWorld(logical));
+    switch (m_nPaperUnit) {
+    case kPaperInch:
+        return paper;
+    case kPaperCentimetre:
+        return paper * kInchesPerCentimetre;
+    case kPaperPixel: {
+        const int pixelsPerInch = ScreenLogPixelsY();
+        if (pixelsPerInch == 0) {
+            ReportZeroDivisor(kSourceName, __LINE__);
+            return 0.0;
+        }
+        return paper / pixelsPerInch;
+    }
+    default:
+        return 0.0;
+    }
 }
 
 double kScale::LogicalToFeetOrMeters(double logical, bool metric) const

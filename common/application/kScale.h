@@ -36,12 +36,33 @@ public:
     // pixels per inch of paper).
     static constexpr double kMinRatio = 1e-4;
     static constexpr double kMaxRatio = 1e8;
+    // Where a window is mapped through the paper (MapsThroughPaper), the logical units one
+    // inch of paper may hold. At least 2 in the 10 pixels of a 96-dpi screen (150 twips),
+    // the narrowest target a fit measures at the paper scale, so that a fit never measures
+    // a window of no logical width; at most a million, so that the extents of a window
+    // hundreds of inches wide still fit 32 bits at any zoom a fit makes.
+    static constexpr double kLeastLogicalPerInch = 2.0 * 1440.0 / 150.0;
+    static constexpr double kMostLogicalPerInch = 1e6;
     // Whether the resolution is above 0, the ratio a finite number within the bounds
-    // above, the paper unit one the mapping knows (or none), and one inch or centimetre of
-    // paper no more than a million logical units where a window is mapped through them:
-    // what every conversion and mapping divides by. Readers of outside data check it where
-    // the scale enters, so that no conversion of theirs ever meets a zero divisor.
+    // above, the paper unit one the mapping knows (or none), and, where a window is mapped
+    // through the paper, one inch of paper within the logical units above: what every
+    // conversion and mapping divides by. Readers of outside data check it where the scale
+    // enters, and every scale the program makes passes it, so that no conversion ever
+    // meets a zero divisor.
     bool HasUsableDivisors() const;
+    // Whether a window is mapped through the paper: the paper in inches or centimetres
+    // and the world not in pixels, unless both are centimetres (a fixed metric mapping).
+    bool MapsThroughPaper() const;
+    // Logical units per inch of paper: resolution x ratio x paper units an inch (a pixel
+    // paper counts the screen's pixels, 96 without a screen); 0 without a paper unit.
+    double LogicalPerPaperInch() const;
+    // The resolution nearest to the one wanted that makes a usable scale with these units
+    // and this ratio (HasUsableDivisors); 0 when none does.
+    std::int16_t UsableResolution(double wanted) const;
+    // This scale at the resolution nearest the wanted one that keeps it usable: how the
+    // program changes a drawing's resolution. A scale no resolution makes usable takes
+    // the wanted one within 1 to 32767.
+    kScale WithResolution(double wanted) const;
 
     // Conversions. A zero ratio, resolution or screen resolution on the way is
     // reported (ReportZeroDivisor) and the conversion goes on with 0 for the
@@ -58,6 +79,9 @@ public:
     int InchesToLogical(double inches) const;
     int LogicalToTwips(double logical) const;
     double LogicalToInches(double logical) const;
+    // The same length in inches of paper exactly, without LogicalToTwips' whole twips:
+    // what a window's logical width measures on paper, however narrow.
+    double LogicalToPaperInches(double logical) const;
     // The length in metres (metric) or feet.
     double LogicalToFeetOrMeters(double logical, bool metric) const;
     // The other scale's logical units per metre over this scale's: a length in this

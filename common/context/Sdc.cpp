@@ -253,7 +253,9 @@ void Sdc::CaptureMapping()
         m_viewportExt.dx != 0 ? std::fabs(static_cast<double>(m_windowExt.dx) / m_viewportExt.dx) : 1.0;
     if (m_windowExt.dx > 1 && m_viewportExt.dx > 1) {
         const int dpiX = CDC::GetDeviceCaps(LOGPIXELSX);
-        const double inches = m_scale.LogicalToInches(m_windowExt.dx);
+        // The window's width on paper as it is: in whole twips (LogicalToInches) a narrow
+        // window or a fine scale would measure nothing.
+        const double inches = m_scale.LogicalToPaperInches(m_windowExt.dx);
         if (dpiX == 0 || inches == 0.0) {
             ReportZeroDivisor(__FILE__, __LINE__);
             return;

@@ -266,9 +266,7 @@ void kCmdGroup::Normalise(kIntContext& context)
         if (static_cast<double>(resolution) * static_cast<double>(extent) >
             static_cast<double>(2 * half) * scale.m_nResolution)
             resolution = static_cast<int>(scale.m_nResolution * factor);
-        resolution = std::clamp(resolution, 1, 0x7FFF);
-        m_pDrawing->SetScale(kScale(scale.m_nPaperUnit, scale.m_nWorldUnit, scale.m_dRatio,
-                                    static_cast<std::int16_t>(resolution)));
+        m_pDrawing->SetScale(scale.WithResolution(resolution));
         if (Sdc* dc = context.GetSdc())
             dc->SetScale(m_pDrawing->GetScale(), 1.0);
     }

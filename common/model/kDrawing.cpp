@@ -398,10 +398,10 @@ void kDrawing::EnsureMeasurementLayer()
     // The NT family draws with 32-bit coordinates: the standard scales get a finer grid.
     if (m_scale.m_nPaperUnit == kPaperInch && m_scale.m_nWorldUnit == kWorldFoot &&
         m_scale.m_nResolution < kFineImperialResolution) {
-        SetScale(kScale(m_scale.m_nPaperUnit, m_scale.m_nWorldUnit, m_scale.m_dRatio, kFineImperialResolution));
+        SetScale(m_scale.WithResolution(std::max<double>(kFineImperialResolution, m_scale.m_nResolution)));
     } else if (m_scale.m_nPaperUnit == kPaperCentimetre && m_scale.m_nWorldUnit == kWorldMetre &&
                m_scale.m_nResolution < kFineMetricResolution) {
-        SetScale(kScale(m_scale.m_nPaperUnit, m_scale.m_nWorldUnit, m_scale.m_dRatio, kFineMetricResolution));
+        SetScale(m_scale.WithResolution(std::max<double>(kFineMetricResolution, m_scale.m_nResolution)));
     }
 }
 
@@ -488,11 +488,7 @@ bool kDrawing::FitToCoordinateRange()
     if (width <= 2 * limit && height <= 2 * limit)
         return true;
     const double factor = 0.9 * 2.0 * static_cast<double>(limit) / static_cast<double>(std::max(width, height));
-    int resolution = RoundToInt(m_scale.m_nResolution * factor);
-    if (resolution <= 0)
-        resolution = 1;
-    SetScale(kScale(m_scale.m_nPaperUnit, m_scale.m_nWorldUnit, m_scale.m_dRatio,
-                    static_cast<std::int16_t>(std::min(resolution, 0x7FFF))));
+    SetScale(m_scale.WithResolution(m_scale.m_nResolution * factor));
     return true;
 }
 

@@ -237,11 +237,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
         const int span = std::max(bounds.Width(), bounds.Height());
         if (span > kMetafileSpan) {
             const double factor = kMetafileTarget / span;
-            int resolution = RoundToInt(m_scale.m_nResolution * factor);
-            if (resolution < 1)
-                resolution = 1;
-            clone->SetScale(kScale(m_scale.m_nPaperUnit, m_scale.m_nWorldUnit, m_scale.m_dRatio,
-                                   static_cast<std::int16_t>(resolution)));
+            clone->SetScale(m_scale.WithResolution(m_scale.m_nResolution * factor));
         }
         clone->GetBounds(bounds);
         drawing = clone.get();

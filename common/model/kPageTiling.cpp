@@ -68,6 +68,20 @@ std::vector<int> ScaleSteps(long long first, int growth)
     return steps;
 }
 
+// The scale 1:n in feet on inch paper or metres on centimetre paper, at the drawing's own
+// resolution in that unit: what a search measures each step at, so that no step scales the
+// drawing's shapes. A coarse unit of the drawing's own (a pixel) can round the converted
+// resolution to nothing: the scale keeps at least one logical unit a world unit.
+kScale StepScaleOf(const kScale& own, int n, bool metric)
+{
+    const int world = metric ? kWorldMetre : kWorldFoot;
+    const short resolution =
+        std::max<short>(1, TruncateToInt16(RoundToInt(WorldUnitRatio(world, own.m_nWorldUnit) * own.m_nResolution)));
+    if (metric)
+        return kScale(kPaperCentimetre, kWorldMetre, n * 0.01, resolution);
+    return kScale(kPaperInch, kWorldFoot, n / 12.0, resolution);
+}
+
 } // namespace
 
 bool kPageTiling::ReusingExtents() const
@@ -183,15 +197,11 @@ RECT kPageTiling::UsableRect(CDC& printer, const RECT& printable) const
 
 kScale kPageTiling::ScaleOf(const kScale& own, int n, bool metric)
 {
-    const int world = metric ? kWorldMetre : kWorldFoot;
-    // A coarse unit of the drawing's own (a pixel) can round the converted resolution to
-    // nothing: the drawing keeps at least one logical unit a world unit, or it would
-    // divide by it and its file would not read back.
-    const short resolution =
-        std::max<short>(1, TruncateToInt16(RoundToInt(WorldUnitRatio(world, own.m_nWorldUnit) * own.m_nResolution)));
-    if (metric)
-        return kScale(kPaperCentimetre, kWorldMetre, n * 0.01, resolution);
-    return kScale(kPaperInch, kWorldFoot, n / 12.0, resolution);
+    // The drawing is given this scale, and its file must read it back: a scale near 1:1
+    // of a coarse resolution holds too few logical units an inch of paper, and takes the
+    // least resolution that serves (the shapes scaled with it).
+    const kScale scale = StepScaleOf(own, n, metric);
+    return scale.WithResolution(scale.m_nResolution);
 }
 
 void kPageTiling::ComputePageGeometry(CDC& printer)
@@ -276,7 +286,7 @@ struct kPageTiling::Search
     }
 
     int Count() const { return int(steps.size()); }
-    kScale ScaleAt(int i) const { return ScaleOf(remembered, steps[i], metric); }
+    kScale ScaleAt(int i) const { return StepScaleOf(remembered, steps[i], metric); }
     // The bounds' size in paper inches at a step.
     double BoundsWidth(int i) const { return ScaleAt(i).LogicalToInches(double(bounds.right) - bounds.left); }
     double BoundsHeight(int i) const { return ScaleAt(i).LogicalToInches(double(bounds.top) - bounds.bottom); }

@@ -40,7 +40,8 @@ public:
     void ComputePageGeometry(CDC& printer);
 
     // The scale 1 : n in the user's unit system (metric: centimetre to metre, else inch to
-    // foot) with the logical units of the drawing's scale keeping their size.
+    // foot) with the logical units of the drawing's scale keeping their size, unless the
+    // scale needs finer ones (or coarser) to be one a drawing's file reads back.
     static kScale ScaleOf(const kScale& own, int n, bool metric);
 
     // Searches the denominators from the one that fits the drawing on gridMax x gridMax

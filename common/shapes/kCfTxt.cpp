@@ -172,7 +172,8 @@ void kCfTxt::FitFrameToText(Sdc& dc)
     scope.Apply(dc, m_style);
     const int oneLine = dc.GetTextExtent(text->Text()).cx;
     std::vector<std::string> lines;
-    SSize size = dc.WrapText(text->Text(), lines, SRect(0, 0, 2 * oneLine, 0), text->GetConstraints());
+    // A text as wide as the range (a font read from a file) doubles past it.
+    SSize size = dc.WrapText(text->Text(), lines, SRect(0, 0, SaturateToInt(2LL * oneLine), 0), text->GetConstraints());
     if (text->GetMargin() > 0) {
         // A font read from a file may be as tall as the range: the frame stays within it.
         const long long a = dc.GetTextExtent("A").cy;

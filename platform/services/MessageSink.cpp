@@ -11,13 +11,7 @@ public:
     int MessageBox(const std::string& text, const std::string&, UINT type) override
     {
         std::fprintf(stderr, "%s\n", text.c_str());
-        switch (type & 0x0F) {
-        case MB_ABORTRETRYIGNORE: return IDABORT;
-        case MB_YESNOCANCEL:
-        case MB_YESNO: return IDYES;
-        case MB_RETRYCANCEL: return IDRETRY;
-        default: return IDOK;
-        }
+        return CancellingAnswer(type);
     }
 };
 
@@ -38,6 +32,22 @@ IMessageSink* SetMessageSink(IMessageSink* sink)
     IMessageSink* previous = g_sink;
     g_sink = sink;
     return previous;
+}
+
+int CancellingAnswer(UINT type)
+{
+    switch (type & 0x0F) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL:
+        return IDCANCEL;
+    case MB_YESNO:
+        return IDNO;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    default:
+        return IDOK;
+    }
 }
 
 int AfxMessageBox(const std::string& text, UINT type)

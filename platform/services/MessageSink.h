@@ -34,10 +34,14 @@ public:
 };
 
 // The sink in use; without one installed, messages go to standard error and every
-// question is answered with its first button.
+// question takes its cancelling answer (CancellingAnswer).
 IMessageSink& MessageSink();
 // Installs a sink (null restores the default); returns the previous one.
 IMessageSink* SetMessageSink(IMessageSink* sink);
+
+// The answer of a box nobody answers, as Escape gives it: Cancel where the box has it,
+// else No, else Abort; OK where OK stands alone.
+int CancellingAnswer(UINT type);
 
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
 int AfxMessageBox(UINT stringId, UINT type = MB_OK);

@@ -5,6 +5,7 @@
 #include "platform/services/CMenu.h"
 #include "platform/services/Cursors.h"
 #include "platform/services/MessageSink.h"
+#include "platform/services/NoOneToAnswer.h"
 
 #include <QAction>
 #include <algorithm>
@@ -12,11 +13,15 @@
 #include <QDialog>
 #include <QDrag>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextDocumentFragment>
+#include <cstdio>
 
 namespace {
 
@@ -42,6 +47,31 @@ void FillMenu(QMenu& qmenu, const CMenu& menu)
     }
 }
 
+// What a dialog nobody sees says, on standard error: a message box's text, else the
+// dialog's title and the texts of its labels, on one line.
+void SayOnStandardError(const QDialog& dialog)
+{
+    QString text;
+    if (const auto* box = qobject_cast<const QMessageBox*>(&dialog)) {
+        text = box->text();
+    } else {
+        text = dialog.windowTitle();
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            QString said = label->text();
+            if (label->textFormat() == Qt::RichText ||
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(said)))
+                said = QTextDocumentFragment::fromHtml(said).toPlainText();
+            said = said.simplified();
+            if (!said.isEmpty())
+                text += (text.isEmpty() ? "" : ": ") + said;
+        }
+    }
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.remove(QLatin1Char('\r'));
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 } // namespace
 
 CBlockingUi& BlockingUi()
@@ -58,6 +88,9 @@ CBlockingUi* SetBlockingUi(CBlockingUi* ui)
 
 UINT QtBlockingUi::TrackPopupMenu(const CMenu& menu, const QPoint& screenPoint, QWidget* owner)
 {
+    // Nobody to choose: dismissed, as Escape dismisses it.
+    if (NoOneToAnswer())
+        return 0;
     QMenu qmenu(owner);
     FillMenu(qmenu, menu);
     const QAction* chosen = qmenu.exec(screenPoint);
@@ -66,6 +99,8 @@ UINT QtBlockingUi::TrackPopupMenu(const CMenu& menu, const QPoint& screenPoint, 
 
 UINT QtBlockingUi::TrackMenu(QMenu& menu, const QPoint& screenPoint)
 {
+    if (NoOneToAnswer())
+        return 0;
     // Items that are widgets of their own trigger their actions without exec seeing it.
     UINT id = 0;
     const QMetaObject::Connection heard =
@@ -82,6 +117,13 @@ int QtBlockingUi::DoModal(QDialog& dialog)
     // windows while a control's dialog runs); the dialog itself takes input.
     if (!dialog.isEnabled())
         dialog.setEnabled(true);
+    // Nobody to answer: the dialog says what it would have shown and is cancelled, as
+    // Escape cancels it, so that the call that opened it returns.
+    if (NoOneToAnswer()) {
+        SayOnStandardError(dialog);
+        dialog.reject();
+        return IDCANCEL;
+    }
     const int code = dialog.exec();
     ModalWindowClosed();
     return code == QDialog::Accepted ? IDOK : code == QDialog::Rejected ? IDCANCEL : code;
@@ -109,6 +151,8 @@ std::string QtBlockingUi::QtFilter(const std::string& filter)
 
 bool QtBlockingUi::GetFileName(bool open, const std::string& filter, std::string& path, QWidget* parent)
 {
+    if (NoOneToAnswer())
+        return false;
     const QString qfilter = QString::fromStdString(QtFilter(filter));
     const QString proposed = QString::fromStdString(InFileDialogFolder(path));
     const QString chosen = open ? QFileDialog::getOpenFileName(parent, {}, proposed, qfilter)
@@ -123,6 +167,8 @@ bool QtBlockingUi::GetFileName(bool open, const std::string& filter, std::string
 
 bool QtBlockingUi::ChooseColor(COLORREF& color, QWidget* parent)
 {
+    if (NoOneToAnswer())
+        return false;
     const QColor initial(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
     const QColor chosen = QColorDialog::getColor(initial, parent);
     ModalWindowClosed();
@@ -134,6 +180,8 @@ bool QtBlockingUi::ChooseColor(COLORREF& color, QWidget* parent)
 
 bool QtBlockingUi::PrintDialog(QPrinter& printer, QWidget* parent)
 {
+    if (NoOneToAnswer())
+        return false;
     QPrintDialog dialog(&printer, parent);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     ModalWindowClosed();
@@ -142,6 +190,8 @@ bool QtBlockingUi::PrintDialog(QPrinter& printer, QWidget* parent)
 
 bool QtBlockingUi::PageSetupDialog(QPrinter& printer, QWidget* parent)
 {
+    if (NoOneToAnswer())
+        return false;
     QPageSetupDialog dialog(&printer, parent);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     ModalWindowClosed();
@@ -150,7 +200,8 @@ bool QtBlockingUi::PageSetupDialog(QPrinter& printer, QWidget* parent)
 
 int QtBlockingUi::DoDragDrop(QMimeData* data, int allowedEffects, QWidget* source, HCURSOR dragCursor)
 {
-    if (!source) {
+    // A drag needs a hand on the mouse.
+    if (!source || NoOneToAnswer()) {
         delete data;
         return DROPEFFECT_NONE;
     }

@@ -97,10 +97,6 @@ int QtMessageSink::MessageBox(const std::string& text, const std::string& captio
         if (box.clickedButton() == buttons[i])
             return choices[i].id;
     }
-    // Closed without a button: the cancelling answer where there is one.
-    for (const Choice& choice : choices) {
-        if (choice.id == IDCANCEL || choice.id == IDNO)
-            return choice.id;
-    }
-    return IDOK;
+    // Closed without a button (or nobody there to press one): the cancelling answer.
+    return CancellingAnswer(type);
 }

@@ -1,6 +1,8 @@
 // Clipboard data comes from any program: the bytes, offered as copied shapes and as a
 // bitmap, are pasted as the editor pastes them, with and without Ctrl and Alt held, and
-// what pastes is drawn. Any outcome but shapes or nothing (said in a message) is a fault.
+// what pastes is drawn, then put into a drawing that is fitted to a window, painted,
+// printed and exported small (ShowDrawing). Any outcome but shapes or nothing (said in a
+// message) is a fault, and so is a zero divisor.
 // The shape classes are registered as the program registers them, so that every shape
 // the clipboard carries reaches its own reader; the target refuses to run when one of the
 // classes it names is not registered as a shape.
@@ -20,6 +22,8 @@
 #include "platform/base/CRuntimeClass.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/ModifierKeys.h"
+#include "common/model/kDrawing.h"
+#include "tests/support/common/model/ShowDrawing.h"
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -109,6 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             shape->Draw(*world.sdc);
         }
         world.dc.GetRecorder()->Clear();
+        if (!out.empty()) {
+            kDrawing drawing("Drawing", world.sdc->m_scale, world.environment);
+            kLayer* layer = drawing.AddLayerByName("Layer1");
+            for (auto& shape : out)
+                layer->AddShape(shape.release(), false);
+            ShowDrawing(drawing);
+        }
     }
     return 0;
 }

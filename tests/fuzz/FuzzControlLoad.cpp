@@ -3,11 +3,16 @@
 // string whose characters are the rest's bytes; 2 the same as an 8-bit string; 3 the rest
 // turned into its text form and handed over as a wide string (so the archive behind the
 // letters is what varies). A load that fails must leave the document's bytes as they were;
-// one that succeeds must store again.
+// one that succeeds must store again, and its drawing is fitted to a window, painted,
+// printed and exported small (ShowDrawing) without a zero divisor.
 #include "common/engine/EngineServices.h"
 #include "FuzzStringForms.h"
 #include "common/application/kEnvironment.h"
 #include "control/CControlDoc.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kWrkBk.h"
+#include "tests/support/common/model/ShowDrawing.h"
+#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +22,11 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    static int argc = 1;
+    static char name[] = "fuzz_control_load";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QGuiApplication app(argc, argv);
     InstallEngineServices(kEnvironment::Module());
     return 0;
 }
@@ -51,5 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     doc.StoreToBytes();
+    if (kWrkBk* workbook = doc.GetWrkBk()) {
+        for (size_t i = 0; i < workbook->GetCount(); ++i)
+            ShowDrawing(*workbook->GetDrawingAt(static_cast<int>(i)));
+    }
     return 0;
 }

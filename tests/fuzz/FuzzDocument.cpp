@@ -2,8 +2,9 @@
 // first byte chooses the form: even, the rest is the whole file; odd, the rest is the
 // body behind a valid header. A document that loads is written again untouched (held
 // layer lists go back as read), then every drawing's layers are read and walked as the
-// editor's first look does, and it is written once more. Any outcome but a clean
-// failure is a fault.
+// editor's first look does, each is fitted to a window, painted, printed and exported
+// small (ShowDrawing), and it is written once more. Any outcome but a clean failure is a
+// fault, and so is a zero divisor.
 #include "common/application/CheckDrawingFileHeader.h"
 #include "common/application/kEnvironment.h"
 #include "common/model/CCorvaneDoc.h"
@@ -13,6 +14,8 @@
 #include "common/model/kWrkBk.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
+#include "tests/support/common/model/ShowDrawing.h"
+#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +58,7 @@ void Walk(kWrkBk& workbook)
             layer->GetBounds(bounds);
             layer->Members().GetCount();
         }
+        ShowDrawing(*drawing);
     }
 }
 
@@ -63,6 +67,12 @@ void Walk(kWrkBk& workbook)
 // The engine installed as the program's start-up installs it.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Painting and exporting measure text with the screen's fonts.
+    static int argc = 1;
+    static char name[] = "fuzz_document";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QGuiApplication app(argc, argv);
     InstallEngineServices(kEnvironment::Module());
     return 0;
 }

@@ -2,7 +2,8 @@
 // and as a palette tool block, enter the edit window, are dragged over it and dropped or
 // taken away again, as the window's drop target takes them; the drawing reader of drops
 // reads them on its own too. Any outcome but an item, a tool or nothing is a fault, and so
-// is anything left behind.
+// is anything left behind. What the reader of drops reads is fitted to a window, painted,
+// printed and exported small (ShowDrawing) without a zero divisor.
 #include "common/application/CQvDrawApp.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kEnvironment.h"
@@ -13,6 +14,7 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/services/ClipboardFormats.h"
 #include "platform/ui/ScriptedBlockingUi.h"
+#include "tests/support/common/model/ShowDrawing.h"
 #include <QApplication>
 #include <QMimeData>
 #include <cstdint>
@@ -82,8 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<kWrkBk> workbook(kDrawingEditWnd::ReadDroppedWorkbook(ModuleEnvironment(), block));
     if (workbook) {
         for (size_t i = 0; i < workbook->GetCount(); ++i) {
-            if (!workbook->GetDrawingAt(int(i)))
+            kDrawing* dropped = workbook->GetDrawingAt(int(i));
+            if (!dropped)
                 std::abort();
+            ShowDrawing(*dropped);
         }
     }
     GlobalFree(block);

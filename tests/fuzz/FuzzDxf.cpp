@@ -1,17 +1,21 @@
 // Reads arbitrary bytes as the text of a DXF file through the importer; a symbol that
 // comes back is drawn, measured, copied and written as the editor would. Any outcome but
-// a symbol or a refusal with its reason is a fault. The import makes fewer shapes here than
+// a symbol or a refusal with its reason is a fault. The symbol is then placed in a drawing
+// that is fitted to a window, painted, printed and exported small. The import makes fewer shapes here than
 // the program allows, so that every input answers within a second in this slow build: the
 // work of an import grows with the shapes it makes, whatever the file.
 #include "common/application/UnitRatios.h"
 #include "common/application/kEnvironment.h"
 #include "common/context/Sdc.h"
 #include "common/engine/EngineServices.h"
+#include "common/model/kDrawing.h"
+#include "common/model/kLayer.h"
 #include "common/shapes/kDxfImport.h"
 #include "FuzzCountingDevice.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/gdi/CDC.h"
+#include "tests/support/common/model/ShowDrawing.h"
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +42,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 namespace {
 constexpr long long kFuzzShapeBound = 3000;
 } // namespace
+
+// As the import command places it: the symbol in a drawing of the scale, fitted to a
+// window, painted, printed and exported small, without a zero divisor.
+void ShowInDrawing(kRSymb& symbol, const kScale& scale)
+{
+    kDrawing drawing("Drawing", scale, kEnvironment::Module());
+    kLayer* layer = drawing.AddLayerByName("Layer1");
+    layer->AddShape(symbol.Clone(), false);
+    ShowDrawing(drawing);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -66,5 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMemFile file;
     CArchive ar(&file, CArchive::store);
     symbol->Serialize(ar);
+    ShowInDrawing(*symbol, scale);
     return 0;
 }

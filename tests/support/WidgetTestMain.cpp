@@ -1,3 +1,4 @@
+#include "platform/services/NoOneToAnswer.h"
 #include "TestMain.h"
 #include "RunUserFolders.h"
 #include "resources/ProgramResources.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const RunUserFolders userFolders;
     QApplication app(argc, argv);
+    // The tests answer the windows' boxes themselves, with QTest's keys or scripted
+    // answers: on the offscreen platform someone does answer here.
+    SetAnswerer(Answerer::kSomeone);
     LoadProgramResources();
     InstallTestedLayers();
     ::testing::InitGoogleTest(&argc, argv);

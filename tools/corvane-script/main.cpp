@@ -6,6 +6,7 @@
 // cannot be made).
 #include "CScriptHost.h"
 #include "MemberList.h"
+#include "platform/services/NoOneToAnswer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -59,6 +60,9 @@ int main(int argc, char** argv)
     }
     // Controls are windows, so the host is a widget application even when nothing shows.
     QApplication application(argc, argv);
+    // Nobody sits at a script: the boxes of the objects it drives say their text on
+    // standard error and take their cancelling answer instead of waiting.
+    SetAnswerer(Answerer::kNoOne);
     QFile source(QString::fromLocal8Bit(file));
     if (!source.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "corvane-script: cannot read %s\n", file);

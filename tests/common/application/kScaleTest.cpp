@@ -176,7 +176,7 @@ TEST_F(ScaleTest, RecordGoldenBytes)
         {"US", kUsScale, {1, 2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0x34, 0x40, 24, 0}},
         {"metric", kMetricScale, {1, 3, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x40, 100, 0}},
         {"pixel", kPixelScale, {1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 1, 0}},
-        {"the least ratio", kScale(3, 3, kScale::kMinRatio, 1), {1, 3, 0, 3, 0, 0x2D, 0x43, 0x1C, 0xEB, 0xE2, 0x36, 0x1A, 0x3F, 1, 0}},
+        {"the least ratio", kScale(3, 5, kScale::kMinRatio, 1), {1, 3, 0, 5, 0, 0x2D, 0x43, 0x1C, 0xEB, 0xE2, 0x36, 0x1A, 0x3F, 1, 0}},
         {"the most ratio", kScale(2, 1, kScale::kMaxRatio, 0x7FFF), {1, 2, 0, 1, 0, 0, 0, 0, 0, 0x84, 0xD7, 0x97, 0x41, 0xFF, 0x7F}},
     };
     for (const auto& c : cases) {
@@ -218,6 +218,82 @@ TEST_F(ScaleTest, RecordOfAnUnusableScaleIsRefusedAndLeavesTheScale)
         EXPECT_THROW(LoadBytes(bytes, [&](CArchive& ar) { read.Serialize(ar); }), CArchiveException) << c.what;
         EXPECT_EQ(read, kMetricScale) << c.what;
     }
+    EXPECT_TRUE(m_messages.messages.empty());
+}
+
+// The bounds of a usable scale come from what a window mapped through the paper holds: at
+// least 19.2 and at most a million logical units an inch of paper. A window in pixels, or
+// in the fixed mapping of centimetres on centimetre paper, holds its pixels' worth
+// whatever the scale.
+TEST_F(ScaleTest, ALogicalInchOfPaperWithinItsBoundsIsUsable)
+{
+    const struct
+    {
+        kScale scale;
+        double perInch;
+        bool usable;
+    } cases[] = {
+        {kUsScale, 480.0, true},
+        {kMetricScale, 250.0 / 0.39370078740157477, true},
+        {kScale(kPaperInch, kWorldFoot, 0.8, 24), 19.2, true},
+        {kScale(kPaperInch, kWorldFoot, 0.75, 24), 18.0, false},
+        {kScale(kPaperInch, kWorldFoot, 30.0, 32767), 983010.0, true},
+        {kScale(kPaperInch, kWorldFoot, 31.0, 32767), 1015777.0, false},
+        // Pixel paper counts the screen's pixels (96 here); its windows are mapped in pixels.
+        {kScale(kPaperPixel, kWorldFoot, 1000.0, 24), 24000.0 * 96, true},
+        {kScale(kPaperInch, kWorldPixel, 1e8, 32767), 1e8 * 32767, true},
+        {kScale(kPaperCentimetre, kWorldCentimetre, kScale::kMinRatio, 1), 1e-4 / 0.39370078740157477, true},
+        {kScale(0, 0, 10.0, 100), 0.0, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(c.scale.LogicalPerPaperInch(), c.perInch, c.perInch * 1e-12) << c.scale.Describe();
+        EXPECT_EQ(c.scale.HasUsableDivisors(), c.usable) << c.scale.Describe();
+    }
+}
+
+// How the program changes a resolution: the nearest one that keeps the scale usable, so
+// that every scale it makes reads back.
+TEST_F(ScaleTest, TheProgramsResolutionsKeepTheScaleUsable)
+{
+    const struct
+    {
+        const char* what;
+        kScale scale;
+        double wanted;
+        int usable;     // UsableResolution
+        int resolution; // WithResolution
+    } cases[] = {
+        {"as wanted", kUsScale, 120.0, 120, 120},
+        {"rounded", kUsScale, 23.6, 24, 24},
+        {"at least one", kUsScale, 0.2, 1, 1},
+        {"1:1 on inch paper needs 231 a foot", kScale(kPaperInch, kWorldFoot, 1 / 12.0, 24), 24.0, 231, 231},
+        {"at most a million an inch", kScale(kPaperInch, kWorldFoot, 100.0, 24), 20000.0, 10000, 10000},
+        {"at most 16 bits", kScale(kPaperInch, kWorldFoot, 1.0, 24), 1e9, 32767, 32767},
+        {"pixels keep what they get", kPixelScale, 3.0, 3, 3},
+        {"no resolution serves the ratio", kScale(kPaperInch, kWorldFoot, 1e8, 24), 24.0, 0, 24},
+        {"nor a paper unit of no kind", kScale(7, kWorldFoot, 20.0, 24), 24.0, 0, 24},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.scale.UsableResolution(c.wanted), c.usable) << c.what;
+        const kScale changed = c.scale.WithResolution(c.wanted);
+        EXPECT_EQ(changed.m_nResolution, c.resolution) << c.what;
+        EXPECT_EQ(kScale(changed.m_nPaperUnit, changed.m_nWorldUnit, changed.m_dRatio, c.scale.m_nResolution), c.scale)
+            << c.what;
+        if (c.usable != 0)
+            EXPECT_TRUE(changed.HasUsableDivisors()) << c.what;
+    }
+}
+
+// A window two logical units wide on a fine scale is less than a twip of paper:
+// LogicalToInches gives nothing, the paper inches a mapping divides by do not.
+TEST_F(ScaleTest, PaperInchesOfANarrowWindowAreNeverNothing)
+{
+    const kScale fine(kPaperInch, kWorldFoot, 30.0, 32767);
+    EXPECT_EQ(fine.LogicalToInches(2), 0.0);
+    EXPECT_DOUBLE_EQ(fine.LogicalToPaperInches(2), 2.0 / (30.0 * 32767));
+    EXPECT_DOUBLE_EQ(kMetricScale.LogicalToPaperInches(250), 0.39370078740157477);
+    EXPECT_DOUBLE_EQ(kPixelScale.LogicalToPaperInches(48), 0.5);
+    EXPECT_DOUBLE_EQ(kUsScale.LogicalToPaperInches(4800), kUsScale.LogicalToInches(4800));
     EXPECT_TRUE(m_messages.messages.empty());
 }
 

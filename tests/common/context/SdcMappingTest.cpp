@@ -160,6 +160,26 @@ TEST_F(SdcTest, ZoomToFitOfATinyDrawingStopsAtTheMagnificationLimit)
     EXPECT_EQ(ZeroDivisorReports(), 0);
 }
 
+// The captured zoom divides by the window's width on paper: a narrow window fitted on the
+// finest scales a drawing can have, and the pixel mappings of scales whose paper is
+// millions of logical units wide, measure less than a twip and still give a zoom.
+TEST_F(SdcTest, ANarrowWindowOnAFineScaleStillHasAZoom)
+{
+    const RECT narrow{0, 0, 8, 8};
+    for (const kScale& scale : {kScale(kPaperInch, kWorldFoot, 30.0, 32767), kScale(kPaperPixel, kWorldFoot, 1000.0, 24),
+                                kScale(kPaperInch, kWorldPixel, 1e8, 32767),
+                                kScale(kPaperCentimetre, kWorldCentimetre, 1e8, 32767)}) {
+        ASSERT_TRUE(scale.HasUsableDivisors()) << scale.Describe();
+        for (const RECT& window : {narrow, kWindow}) {
+            Sdc sdc(&m_dc, scale);
+            sdc.ZoomToFit(window, SRect(0, 10, 10, 0), 3);
+            EXPECT_TRUE(std::isfinite(sdc.m_dZoom) && sdc.m_dZoom > 0.0) << scale.Describe();
+            EXPECT_GT(sdc.ResetTextZoom(), 0.0) << scale.Describe();
+        }
+    }
+    EXPECT_EQ(ZeroDivisorReports(), 0);
+}
+
 TEST_F(SdcTest, ZoomToFitOfAPointOrALineStaysFiniteAndCentred)
 {
     for (const SRect& bounds : {SRect(500, 700, 500, 700), SRect(-4000, 20, 4000, 20)}) {

@@ -240,7 +240,8 @@ TEST(kPageTilingTest, UsableRectStaysInRangeAtTheEndsOfInt)
 }
 
 // A print scale keeps the drawing's resolution in the new world unit, within what a
-// drawing holds and reads back: never below one logical unit a world unit, never past 16 bits.
+// drawing holds and reads back: never below one logical unit a world unit, never past 16
+// bits, and with at least 19.2 logical units an inch of paper.
 TEST(kPageTilingTest, APrintScaleKeepsAResolutionTheDrawingReadsBack)
 {
     struct Case
@@ -254,7 +255,11 @@ TEST(kPageTilingTest, APrintScaleKeepsAResolutionTheDrawingReadsBack)
         {kScale(kPaperInch, kWorldFoot, 10.0, 100), 120, false, 100},
         {kScale(kPaperCentimetre, kWorldCentimetre, 1.0, 10), 100, true, 1000},
         // A metre is 0.3 ft: one unit a metre would round to none a foot.
-        {kScale(kPaperCentimetre, kWorldMetre, 1.0, 1), 120, false, 1},
+        {kScale(kPaperCentimetre, kWorldMetre, 1.0, 1), 1200, false, 1},
+        // At 1:120 one unit a foot is 10 an inch of paper, too few: 2 a foot.
+        {kScale(kPaperCentimetre, kWorldMetre, 1.0, 1), 120, false, 2},
+        // At 1:1 an inch of paper is 2 units at 24 a foot: 231 a foot.
+        {kScale(kPaperInch, kWorldFoot, 20.0, 24), 1, false, 231},
         // 3000 a inch is 36000 a foot.
         {kScale(kPaperInch, kWorldInch, 1.0, 3000), 120, false, 32767},
     };

@@ -32,8 +32,10 @@ inline const UnusableScale kUnusableScales[] = {
     // A window is mapped through the paper unit: one it does not know gives no extent.
     {"paper unit of no kind", 20.0, 24, 7},
     {"paper unit below 0", 20.0, 24, -1},
-    // An inch of paper beyond a million logical units: a fitted window's extent is lost.
+    // An inch of paper beyond a million logical units: a window's extent leaves 32 bits.
     {"an inch of paper of 33 million logical units", 1000.0, 32767},
+    // An inch of paper of fewer logical units than a fit needs to measure its target.
+    {"an inch of paper of 12 logical units", 0.5, 24},
 };
 
 // The scale's record as a drawing file holds it: version 1, paper and world unit (16 bits
