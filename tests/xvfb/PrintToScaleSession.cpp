@@ -53,20 +53,23 @@ bool WriteScene(const std::string& path)
     return WriteDrawing(drawing, path);
 }
 
-QString Output(const QString& program, const QStringList& arguments)
+// What the program writes on standard output; false when it does not end well.
+bool Output(const QString& program, const QStringList& arguments, QString& output)
 {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+        return false;
+    output = QString::fromUtf8(process.readAllStandardOutput());
+    return true;
 }
 
 // The centres of the dark runs along the middle row of the page rendered at 300 dpi.
 std::vector<double> MiddleRowRuns(const QString& pdf, const QString& work)
 {
     std::vector<double> centres;
-    if (Output("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", pdf, work + "/page"}).isNull())
+    QString ignored;
+    if (!Output("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", pdf, work + "/page"}, ignored))
         return centres;
     const QImage page(work + "/page.png");
     if (page.isNull())
@@ -183,7 +186,8 @@ int main(int argc, char** argv)
         return session.Fail(script.Failure());
 
     // The page of the drawing's letter paper; the 60 ft rectangle 6 inches wide on it.
-    const QString info = Output("pdfinfo", {written});
+    QString info;
+    Output("pdfinfo", {written}, info);
     const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
     const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
     if (!pages.hasMatch() || pages.captured(1).toInt() != 1 || !size.hasMatch())
