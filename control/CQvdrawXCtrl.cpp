@@ -731,8 +731,15 @@ std::int16_t CQvdrawXCtrl::PrintEx(const std::string& printerName, const std::st
                     errorText = kPrintCancelledText;
                 }
             }
-            if (error == S_OK)
+            if (error == S_OK) {
                 pages = job.Print();
+                // A job the printer or its file did not take is no print: the caller hears
+                // which and why.
+                if (pages <= 0) {
+                    error = 2020;
+                    errorText = "Printer cannot be accessed: " + job.GetFailure();
+                }
+            }
         }
     }
 

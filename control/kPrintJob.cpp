@@ -170,13 +170,15 @@ void kPrintJob::SetTileCount(int scale)
 
 int kPrintJob::Print()
 {
+    m_strFailure.clear();
     std::unique_ptr<CDC> printer(CreateDefaultPrinterDC(TheApp()));
-    if (!printer)
+    if (!printer) {
+        m_strFailure = "there is no printer";
         return 0;
+    }
     EnsurePageLayout();
     const std::string caption = m_strName + "     " + kPageTiling::kScaleText + m_pDrawing->GetScale().DescribeShort();
-    m_tiling.PrintPages(*printer, m_strName, caption, m_nTrimMarks != 0, m_nScaleText != 0);
-    return m_tiling.PageCount();
+    return m_tiling.PrintPages(*printer, m_strName, caption, m_nTrimMarks != 0, m_nScaleText != 0, m_strFailure);
 }
 
 void kPrintJob::PrintTile(CDC& dc, double zoom, const RECT& printable, const RECT& area, int index)

@@ -51,8 +51,10 @@ public:
     void ClearTileOptions();
     // Prints at 1 : scale, kept within the smallest and largest denominators.
     void SetTileCount(int scale);
-    // Every page on the current printer; the pages, 0 without a printer.
+    // Every page on the current printer; the pages, 0 without a printer or when the job
+    // did not reach it (GetFailure then says what became of it).
     int Print();
+    const std::string& GetFailure() const { return m_strFailure; }
     void PrintTile(CDC& dc, double zoom, const RECT& printable, const RECT& area, int index);
 
     // Built when first asked for.
@@ -94,4 +96,6 @@ private:
     bool m_bLaidOut = false;
     // The one-page scale found without the tile options; 0 while none was looked for.
     int m_nFittedScale = 0;
+    // What became of the last job that failed.
+    std::string m_strFailure;
 };

@@ -289,7 +289,8 @@ bool CDesktopProgram::PrintFromCommandLine()
     if (!m_app.CreateCurrentPrinter())
         return notPrinted("there is no printer");
     if (!view->OnFilePrint(true))
-        return notPrinted("the print system did not take the job");
+        return notPrinted(view->GetPrintFailure().empty() ? "the print system did not take the job"
+                                                          : view->GetPrintFailure().c_str());
     return true;
 }
 

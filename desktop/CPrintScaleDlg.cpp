@@ -1,4 +1,6 @@
 #include "CPrintScaleDlg.h"
+#include "CQvDrawView.h"
+#include "common/application/CQvDrawApp.h"
 #include "common/application/CProgressDlg.h"
 #include "common/application/DefaultPrinterDC.h"
 #include "common/application/MeasurementFields.h"
@@ -11,6 +13,7 @@
 #include "common/geometry/TruncateToInt.h"
 #include "common/model/kDrawing.h"
 #include "platform/base/NumberFormat.h"
+#include "platform/gdi/CPrinterDC.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CDataExchange.h"
@@ -19,11 +22,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -72,6 +77,17 @@ private:
     CPrintScaleDlg& m_dlg;
 };
 
+// The file proposed for a print to PDF: the document's name from the title ("QVD: name"),
+// its extension replaced.
+std::string ProposedPdfName(const std::string& title)
+{
+    std::string name = title;
+    if (const auto colon = name.find(": "); colon != std::string::npos)
+        name = name.substr(colon + 2);
+    name = QFileInfo(QString::fromStdString(name)).completeBaseName().toStdString();
+    return (name.empty() ? std::string("drawing") : name) + ".pdf";
+}
+
 } // namespace
 
 kEnvironment& CPrintScaleDlg::Environment() const
@@ -79,10 +95,15 @@ kEnvironment& CPrintScaleDlg::Environment() const
     return m_pDrawing->Environment();
 }
 
+std::unique_ptr<CDC> CPrintScaleDlg::CreatePrinterDC(kEnvironment& environment)
+{
+    const kEnvironment::PrinterDCFactory& made = environment.PrinterDCs();
+    return made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC(TheApp()));
+}
+
 std::unique_ptr<CDC> CPrintScaleDlg::MakePrinterDC() const
 {
-    const kEnvironment::PrinterDCFactory& made = Environment().PrinterDCs();
-    return made ? made() : std::unique_ptr<CDC>(CreateDefaultPrinterDC(TheApp()));
+    return CreatePrinterDC(Environment());
 }
 
 CPrintScaleDlg::CPrintScaleDlg(kDrawing& drawing, const std::string& title, QWidget* parent)
@@ -550,7 +571,30 @@ bool CPrintScaleDlg::OnOK()
         Environment().MessageBox(std::string(kNoPrinter1) + kNoPrinter2, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    m_tiling.PrintPages(*dc, m_strTitle, m_strTitle + "     " + m_strScaleText, true, true);
+    // The PDF writer prints into a file the user names (the last one proposed), as the
+    // print dialog of File > Print asks for it; no name, no print.
+    auto* device = dynamic_cast<CPrinterDC*>(dc.get());
+    QPrinter* pdf = device && device->GetPrinter() && device->GetPrinter()->outputFormat() == QPrinter::PdfFormat
+                        ? device->GetPrinter()
+                        : nullptr;
+    if (pdf) {
+        std::string path = pdf->outputFileName().toStdString();
+        if (path.empty())
+            path = ProposedPdfName(m_strTitle);
+        if (!BlockingUi().GetFileName(false, kPdfFilter, path, this))
+            return false;
+        pdf->setOutputFileName(QString::fromStdString(path));
+    }
+    std::string failure;
+    const int printed = m_tiling.PrintPages(*dc, m_strTitle, m_strTitle + "     " + m_strScaleText, true, true, failure);
+    if (printed <= 0) {
+        // Nothing was produced: the user hears where and why, and may choose again.
+        Environment().MessageBox(FormatPrintf(CQvDrawView::kNotPrinted, failure.c_str()), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The file is proposed again next time, and File > Print offers it too.
+    if (pdf && !Environment().PrinterDCs())
+        TheApp().TakePrinter(*pdf);
     dc.reset();
     Environment().MessageBox(kPrintComplete, MB_OK);
     return true;

@@ -54,7 +54,10 @@ public:
     static constexpr const char* kPrintComplete = "Print Complete";
     static constexpr const char* kNoPrinter1 = "Before you can print, you need to install a printer.\n";
     static constexpr const char* kNoPrinter2 =
-        "To do this, click Start, point to Settings, click Printers, and then double-click Add Printer.";
+        "To do this, add a print queue in the system's printer settings, or as root with the print "
+        "system's lpadmin (for example: lpadmin -p NAME -E -v DEVICE-URI -m everywhere).";
+    // The PDF writer prints into a file the user names.
+    static constexpr const char* kPdfFilter = "PDF Files (*.pdf)|*.pdf||";
     // The drawing's attributes that keep the choice.
     static constexpr const char* kAttrScale = "PrtScale";
     static constexpr const char* kAttrBorder = "PrtBorder";
@@ -67,6 +70,10 @@ public:
     // Works on the drawing (a copy the caller owns); the title names the print job.
     CPrintScaleDlg(kDrawing& drawing, const std::string& title, QWidget* parent = nullptr);
     ~CPrintScaleDlg() override;
+
+    // The printer Print to Scale lays out and prints on: the environment's, else the
+    // program's current printer; null when none can be made.
+    static std::unique_ptr<CDC> CreatePrinterDC(kEnvironment& environment);
 
     // Initialises and runs the dialog through the blocking seam: IDOK after printing or
     // the Page Setup button, IDCANCEL.

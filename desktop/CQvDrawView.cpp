@@ -12,6 +12,7 @@
 #include "common/model/CCorvaneDoc.h"
 #include "common/model/kDrawing.h"
 #include "common/model/kWrkBk.h"
+#include "platform/base/NumberFormat.h"
 #include "platform/services/MessageSink.h"
 #include "platform/ui/CBlockingUi.h"
 #include "platform/ui/CWndHandle.h"
@@ -509,7 +510,9 @@ bool CQvDrawView::OnCmdMsg(UINT id)
         return true;
     case kCmdIdPrint:
     case kCmdIdPrintDirect:
-        OnFilePrint(id == kCmdIdPrintDirect);
+        // A print that went wrong says so; a cancelled one says nothing.
+        if (!OnFilePrint(id == kCmdIdPrintDirect) && !m_strPrintFailure.empty())
+            Environment().MessageBox(FormatPrintf(kNotPrinted, m_strPrintFailure.c_str()), MB_OK | MB_ICONEXCLAMATION);
         return true;
     case kCmdIdPrintPreview:
         OnFilePrintPreview();

@@ -127,9 +127,13 @@ public:
     // The drawing and, with "Print"/"Border", the border along the printable area.
     void OnPrint(CDC& dc, CPrintInfo& info);
     // Print (with the dialog) or Print Direct: one page on the program's printer; true
-    // once the print system has taken the job, false when there was no printer, the
-    // dialog was cancelled or the job failed.
+    // once the print system has taken the job (or the file was written), false when there
+    // was no printer, the dialog was cancelled or the job failed. GetPrintFailure then
+    // says what became of the job, empty after a cancel.
     bool OnFilePrint(bool direct);
+    const std::string& GetPrintFailure() const { return m_strPrintFailure; }
+    // What the user is told of a print that failed: the printer or file and the reason.
+    static constexpr const char* kNotPrinted = "The drawing was not printed: %s.";
     void OnFilePrintPreview();
     void OnPageSetup();
     void OnPrintSetup();
@@ -195,4 +199,6 @@ private:
     std::int16_t m_nPrintBorderWidth = 0;
     SRect m_rcPrintExtent;
     double m_dPrintZoom = 1.0;
+    // What became of the last print that failed; empty after a print or a cancel.
+    std::string m_strPrintFailure;
 };

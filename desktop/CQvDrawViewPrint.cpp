@@ -232,8 +232,10 @@ void CQvDrawView::OnPrint(CDC& dc, CPrintInfo&)
 bool CQvDrawView::PrintPage(CDC& dc, CPrintInfo& info)
 {
     CPrintJob job(dc);
-    if (!job.Start(GetPrintTitle()))
+    if (!job.Start(GetPrintTitle())) {
+        m_strPrintFailure = job.GetFailure();
         return false;
+    }
     bool printed = true;
     for (info.m_nCurPage = info.m_nMinPage; info.m_nCurPage <= info.GetMaxPage(); ++info.m_nCurPage) {
         if (!job.StartPage()) {
@@ -246,18 +248,28 @@ bool CQvDrawView::PrintPage(CDC& dc, CPrintInfo& info)
         dc.RestoreDC(saved);
         printed = job.EndPage() && printed;
     }
-    return job.End() && printed;
+    printed = job.End() && printed;
+    if (!printed)
+        m_strPrintFailure = job.GetFailure();
+    return printed;
 }
 
 bool CQvDrawView::OnFilePrint(bool direct)
 {
+    m_strPrintFailure.clear();
     CPrintInfo info;
     info.m_bDirect = direct;
-    if (!OnPreparePrinting(info))
+    if (!OnPreparePrinting(info)) {
+        // Without a dialog nothing was cancelled: the printer was missing.
+        if (direct && GetCurrentDrawing())
+            m_strPrintFailure = "there is no printer";
         return false;
+    }
     CPrinterDC dc;
-    if (!dc.CreateFromPrinter(std::move(info.m_pPrinter)))
+    if (!dc.CreateFromPrinter(std::move(info.m_pPrinter))) {
+        m_strPrintFailure = "the printer could not be opened";
         return false;
+    }
     return PrintPage(dc, info);
 }
 
@@ -331,9 +343,18 @@ void CQvDrawView::OnPrintSetup()
 
 void CQvDrawView::OnPrintToScale()
 {
+    // The printers of File > Print: a print queue, else the PDF writer, which the print
+    // dialog offers where the system has no queue.
+    CQvDrawApp& app = TheApp();
+    if (!app.CreateCurrentPrinter()) {
+        app.TakePrinter(*CreatePdfPrinter({}));
+        DiscardPrinterDC();
+    }
     if (const kDrawing* drawing = GetCurrentDrawing())
         PutDrawingPaperOnProgramPrinter(*drawing);
-    std::unique_ptr<CDC> printer(CreateDefaultPrinterDC(TheApp()));
+    // Measured as the dialog measures it, through the drawing's environment.
+    const kDrawing* current = GetCurrentDrawing();
+    std::unique_ptr<CDC> printer = CPrintScaleDlg::CreatePrinterDC(current ? current->Environment() : Environment());
     if (!printer) {
         Environment().MessageBox(std::string(CPrintScaleDlg::kNoPrinter1) + CPrintScaleDlg::kNoPrinter2,
                                  MB_OK | MB_ICONEXCLAMATION);

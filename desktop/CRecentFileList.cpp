@@ -8,10 +8,12 @@ void CRecentFileList::ReadList()
 {
     m_paths.clear();
     for (int i = 0; i < m_nSize; ++i) {
-        const std::string path = GetUserProfileString(kSection, "File" + std::to_string(i + 1), "");
-        if (path.empty())
+        const std::string stored = GetUserProfileString(kSection, "File" + std::to_string(i + 1), "");
+        if (stored.empty())
             break;
-        m_paths.push_back(path);
+        const std::string path = StoredFilePath(stored);
+        if (!path.empty() && std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end())
+            m_paths.push_back(path);
     }
 }
 
@@ -34,6 +36,18 @@ std::string CRecentFileList::FilePath(const std::string& path)
         return fs::path(path).lexically_normal().string();
     const fs::path resolved = fs::weakly_canonical(absolute, error);
     return (error ? absolute.lexically_normal() : resolved).string();
+}
+
+std::string CRecentFileList::StoredFilePath(const std::string& stored)
+{
+    namespace fs = std::filesystem;
+    if (stored.empty())
+        return {};
+    // Only a file that is there has one name for sure: the links on the way to a file that
+    // is gone cannot be followed.
+    std::error_code error;
+    const fs::path canonical = fs::canonical(stored, error);
+    return error ? std::string() : canonical.string();
 }
 
 void CRecentFileList::Add(const std::string& typed)

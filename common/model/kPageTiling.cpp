@@ -588,21 +588,28 @@ void kPageTiling::PrintPageText(CDC& dc, int index, const std::string& caption, 
 }
 
 int kPageTiling::PrintPages(CDC& dc, const std::string& jobName, const std::string& caption, bool trimMarks,
-                            bool withCaption) const
+                            bool withCaption, std::string& failure) const
 {
+    failure.clear();
     const int pages = PageCount();
     CPrintJob job(dc);
-    if (!job.Start(jobName))
+    if (!job.Start(jobName)) {
+        failure = job.GetFailure();
         return 0;
+    }
     int printed = 0;
     for (int index = 0; index < pages; ++index) {
         if (!job.StartPage())
             break;
         PrintTile(dc, 1.0, m_rcPrintable, m_rcUsable, index);
         PrintPageText(dc, index, caption, trimMarks, withCaption);
-        job.EndPage();
-        ++printed;
+        if (job.EndPage())
+            ++printed;
     }
-    job.End();
+    // The pages count once the job was handed over whole.
+    if (!job.End() || printed != pages) {
+        failure = job.GetFailure();
+        return 0;
+    }
     return printed;
 }

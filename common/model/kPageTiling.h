@@ -71,9 +71,10 @@ public:
     // The words and marks around a printed page: the page label of a grid, the trim marks
     // at the seams when asked, and the caption on the last page when asked.
     void PrintPageText(CDC& dc, int index, const std::string& caption, bool trimMarks, bool withCaption) const;
-    // Every page of the grid as one job on the printer; the pages printed.
+    // Every page of the grid as one job on the printer; the pages printed, 0 when the job
+    // did not reach the printer or its file, failure then saying what became of it.
     int PrintPages(CDC& dc, const std::string& jobName, const std::string& caption, bool trimMarks,
-                   bool withCaption) const;
+                   bool withCaption, std::string& failure) const;
 
     int PageCount() const { return m_nPagesAcross * m_nPagesDown; }
 

@@ -55,16 +55,16 @@ int main(int argc, char** argv)
         std::fputs(mistake.c_str(), stderr);
         return CCommandLineInfo::kUsageExitCode;
     }
-    // /p and /pt show no window: from a service or a remote shell they print without a
-    // display, on the platform that draws off the screen.
+    // /p and /pt show no window: they always print on the platform that draws off the
+    // screen, whatever display the environment names (none, one that cannot be opened, or
+    // one whose platform is not installed), from a service or a remote shell alike.
     const bool prints = info.m_nShellCommand == CCommandLineInfo::FilePrint ||
                         info.m_nShellCommand == CCommandLineInfo::FilePrintTo;
-    if (!HasDisplay()) {
-        if (!prints) {
-            std::fprintf(stderr, "corvane: no display to show the editor on (DISPLAY is not set).\n");
-            return 2;
-        }
+    if (prints) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else if (!HasDisplay()) {
+        std::fprintf(stderr, "corvane: no display to show the editor on (DISPLAY is not set).\n");
+        return 2;
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Corvane Draw");

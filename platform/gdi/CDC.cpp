@@ -921,3 +921,8 @@ int CDC::EndDoc()
 {
     return m_hDC ? m_hDC->EndDoc() : 0;
 }
+
+std::string CDC::GetDocError() const
+{
+    return m_hDC ? m_hDC->BackEnd().DocError() : std::string();
+}

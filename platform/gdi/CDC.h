@@ -222,6 +222,9 @@ public:
     int StartPage();
     int EndPage();
     int EndDoc();
+    // Why StartDoc or EndDoc failed, in words ("Permission denied", "the print system did
+    // not take the job"); empty when nothing failed.
+    std::string GetDocError() const;
 
 private:
     BOOL Adopt(HDC dc);

@@ -1,5 +1,6 @@
 #include "CPrintJob.h"
 #include "CPrinterDC.h"
+#include "PrinterBlocks.h"
 #include <QPrinter>
 
 CPrintJob::~CPrintJob()
@@ -42,4 +43,15 @@ bool CPrintJob::End()
         EndPage();
     m_bOpen = false;
     return m_dc.EndDoc() > 0;
+}
+
+std::string CPrintJob::GetFailure() const
+{
+    std::string reason = m_dc.GetDocError();
+    if (reason.empty())
+        reason = "the print system did not take the job";
+    const auto* printer = dynamic_cast<const CPrinterDC*>(&m_dc);
+    if (!printer || !printer->GetPrinter())
+        return "printing failed: " + reason;
+    return "printing to \"" + PrintTargetName(*printer->GetPrinter()) + "\" failed: " + reason;
 }

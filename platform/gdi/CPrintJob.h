@@ -22,6 +22,9 @@ public:
     // Ends the last page still open and the document; false when nothing was started.
     bool End();
     bool IsOpen() const { return m_bOpen; }
+    // After Start or End failed: what became of the job, naming the printer or file and
+    // the reason ("printing to \"/tmp/x.pdf\" failed: Permission denied").
+    std::string GetFailure() const;
     int GetPageCount() const { return m_nPages; }
 
 private:

@@ -133,6 +133,11 @@ int GdiBackEnd::EndDoc()
     return 1;
 }
 
+std::string GdiBackEnd::DocError() const
+{
+    return {};
+}
+
 bool GdiBackEnd::Records() const
 {
     return false;

@@ -80,6 +80,9 @@ public:
     virtual int StartPage();
     virtual int EndPage();
     virtual int EndDoc();
+    // Why the document could not be started or ended, in words; empty when nothing failed
+    // or the device does not say.
+    virtual std::string DocError() const;
 
     // Recording back ends take a line for every call made on their context.
     virtual bool Records() const;

@@ -104,3 +104,10 @@ void SetUnprintableBorder(QPrinter& printer)
         printer.setPageMargins(layout.minimumMargins(), layout.units());
     }
 }
+
+std::string PrintTargetName(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printer.outputFileName().isEmpty() ? kPdfDeviceName : printer.outputFileName().toStdString();
+    return printer.printerName().toStdString();
+}

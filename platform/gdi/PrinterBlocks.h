@@ -42,3 +42,6 @@ std::unique_ptr<QPrinter> CreatePdfPrinter(const std::string& path);
 // The page inside the printer's unprintable border: the smallest margins for a queue, the
 // quarter inch for the PDF writer. Run again after the paper or orientation changed.
 void SetUnprintableBorder(QPrinter& printer);
+// The printer as the user knows it: the queue's name, or the file the PDF writer fills
+// ("Print to File (PDF)" while it names none).
+std::string PrintTargetName(const QPrinter& printer);

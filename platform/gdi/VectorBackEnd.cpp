@@ -9,8 +9,19 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <cstring>
 
 namespace {
+
+// What a document's failure is said with, where the device gives no reason of its own.
+constexpr const char* kNotTaken = "the print system did not take the job";
+constexpr const char* kNoFileNamed = "no file was named to print to";
+
+// The system's words for an error number; a general one where none was recorded.
+std::string SystemErrorText(int error)
+{
+    return error != 0 ? std::strerror(error) : std::string("the file could not be written");
+}
 
 // What the pen and brush colours become under an operation that reads no destination;
 // operations that do read it keep the colours (the device cannot combine).
@@ -96,6 +107,8 @@ QPainter* VectorBackEnd::Painter()
             m_painter.reset();
             CloseFile(false);
             m_finished = true;
+            if (m_error.empty())
+                m_error = kNotTaken;
             return nullptr;
         }
     }
@@ -215,6 +228,8 @@ int VectorBackEnd::EndDoc()
     if (m_painter) {
         handedOver = m_painter->end();
         m_painter.reset();
+        if (!handedOver && m_error.empty())
+            m_error = kNotTaken;
     }
     const bool wasOpen = !m_finished;
     m_finished = true;
@@ -226,12 +241,22 @@ bool VectorBackEnd::OpenFile()
 {
     // A preview paints the printer's pages into pictures of its own, not into the file.
     auto* printer = dynamic_cast<QPrinter*>(m_device);
-    if (!printer || !printer->paintEngine() || printer->paintEngine()->type() != QPaintEngine::Pdf ||
-        printer->outputFileName().isEmpty())
+    if (!printer || !printer->paintEngine() || printer->paintEngine()->type() != QPaintEngine::Pdf)
         return true;
+    if (printer->outputFileName().isEmpty()) {
+        // A preview's printer has no file and paints nothing here; a printer that writes
+        // a file must be given one.
+        if (printer->outputFormat() == QPrinter::PdfFormat) {
+            m_error = kNoFileNamed;
+            return false;
+        }
+        return true;
+    }
     auto file = std::make_unique<CReplacementFile>();
-    if (!file->OpenReplacement(printer->outputFileName().toStdString()))
+    if (!file->OpenReplacement(printer->outputFileName().toStdString())) {
+        m_error = SystemErrorText(file->GetError());
         return false;
+    }
     // The writer opens the file it is given by name: a name that reaches the new file
     // itself, so that nothing put under the new file's name in the folder is written.
     // The name of its own is given back when the document ends.
@@ -247,10 +272,13 @@ bool VectorBackEnd::CloseFile(bool keep)
         return true;
     static_cast<QPrinter*>(m_device)->setOutputFileName(m_target);
     bool closed = true;
-    if (keep)
+    if (keep) {
         closed = m_file->Commit();
-    else
+        if (!closed)
+            m_error = SystemErrorText(m_file->GetError());
+    } else {
         m_file->Discard();
+    }
     m_file.reset();
     m_target.clear();
     return closed;

@@ -10,6 +10,7 @@
 #include "GdiBackEnd.h"
 #include <QString>
 #include <memory>
+#include <string>
 
 class CReplacementFile;
 class QPagedPaintDevice;
@@ -38,6 +39,7 @@ public:
     int StartPage() override;
     int EndPage() override;
     int EndDoc() override;
+    std::string DocError() const override { return m_error; }
 
 private:
     // The painter, begun on the device when it is not yet; null when that fails.
@@ -55,4 +57,6 @@ private:
     QString m_target; // the PDF writer's own file name while m_file stands in for it
     bool m_pageEnded = false;
     bool m_finished = false;
+    // Why the document failed, in words.
+    std::string m_error;
 };

@@ -970,6 +970,10 @@ TEST_F(CQvdrawXCtrlPrintTest, ErrorsOfPrintExAsOneTable)
          "error 2060: Scale setting (0) out of range"},
         {[&] { UsePdfPrinter("s5.pdf"); return PrintEx("", "Scale=-5", ""); },
          "error 2060: Scale setting (-5) out of range"},
+        // A job the printer's file does not take counts no page, and says which file and why.
+        {[&] { UsePdfPrinter("missing/m.pdf"); return PrintEx("", "", ""); },
+         "error 2020: Printer cannot be accessed: printing to \"" + dir.File("missing/m.pdf") +
+             "\" failed: No such file or directory"},
         // A print rectangle wider than the paper leaves no right margin, not a negative one.
         {[&] { UsePdfPrinter("g.pdf"); return PrintEx("", "", "", 1.0f, 1.0f, 20.0f, 10.0f); }, "1"},
     };

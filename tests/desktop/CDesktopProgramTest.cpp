@@ -704,6 +704,88 @@ TEST_F(CDesktopProgramTest, RecentFilesHoldEachFileOnceByItsWholePath)
     EXPECT_TRUE(m_messages.messages.empty());
 }
 
+// A list an earlier version wrote is made whole as it is read: an entry relative to the
+// folder the program starts in, with "." or "..", or through a link to the file or to its
+// folder names the file by its canonical path; a file listed again keeps its newer place;
+// an entry whose file has vanished is dropped (without the file its links cannot be
+// followed). The menu names each file once, the list is written back so, and a program
+// started in another folder opens the files from it.
+TEST_F(CDesktopProgramTest, AStoredListIsMadeWholeAndMergedAsItIsRead)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(m_world.user.File("sub"));
+    const std::string road = fs::canonical(WriteDrawing("sub/road.qvd", {"Layer"})).string();
+    const std::string other = fs::canonical(WriteDrawing("other.qvd", {"Layer"})).string();
+    const std::string gone = WriteDrawing("gone.qvd", {"Layer"});
+    fs::remove(gone);
+    fs::create_symlink("sub/road.qvd", m_world.user.File("latest.qvd"));
+    fs::create_symlink("sub", m_world.user.File("linked"));
+    const std::string top = m_world.user.Path();
+    const std::string user = m_world.PerUserPath();
+    fs::create_directories(fs::path(SettingsWorld::NativeOf(user)).parent_path());
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> stored;
+        std::vector<std::string> read;
+    } cases[] = {
+        {"relative, .. and a link to the file", {"sub/road.qvd", top + "/sub/../sub/road.qvd", top + "/latest.qvd"}, {road}},
+        {". and a link to the folder", {"./other.qvd", top + "/linked/road.qvd", "sub/./road.qvd", "latest.qvd"},
+         {other, road}},
+        {"a vanished file among them", {gone, "linked/../other.qvd", "gone.qvd", "sub/road.qvd"}, {other, road}},
+        {"only vanished files", {gone, "./gone.qvd"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string list = "[Recent File List]\n";
+        for (size_t i = 0; i < c.stored.size(); ++i)
+            list += "File" + std::to_string(i + 1) + "=" + c.stored[i] + "\n";
+        SettingsWorld::WriteFile(user, list);
+        {
+            const ScopedCurrentFolder folder(top);
+            // The module's environment is the old program's until it has gone.
+            m_program.reset();
+            MakeProgramOver(kEnvironment::Module());
+            ASSERT_TRUE(Start({}));
+        }
+        EXPECT_EQ(m_program->GetRecentFileList().GetPaths(), c.read);
+        CCommandRouter& router = m_program->GetMainFrame()->GetRouter();
+        router.UpdateActions();
+        for (size_t i = 0; i < c.read.size(); ++i)
+            EXPECT_EQ(router.Action(kCmdIdRecentFileFirst + UINT(i))->text().toStdString(),
+                      "&" + std::to_string(i + 1) + " " + c.read[i]);
+        if (!c.read.empty())
+            EXPECT_FALSE(router.Action(kCmdIdRecentFileFirst + UINT(c.read.size()))->isVisible());
+        m_program->ExitInstance();
+        m_program.reset();
+        const CProfileFile saved(user);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(saved.GetString("Recent File List", "File" + std::to_string(i + 1), ""),
+                      i < c.read.size() ? c.read[i] : "");
+    }
+    // Written back whole, the list opens its files from anywhere.
+    SettingsWorld::WriteFile(user, "[Recent File List]\nFile1=sub/../sub/road.qvd\nFile2=./other.qvd\n");
+    {
+        const ScopedCurrentFolder folder(top);
+        m_program.reset();
+        MakeProgramOver(kEnvironment::Module());
+        ASSERT_TRUE(Start({}));
+        m_program->ExitInstance();
+        m_program.reset();
+    }
+    const ScopedCurrentFolder elsewhere(m_world.sys.Path());
+    m_program.reset();
+    MakeProgramOver(kEnvironment::Module());
+    ASSERT_TRUE(Start({}));
+    for (const std::string& expected : {road, other}) {
+        const UINT index = expected == road ? 0 : 1;
+        ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdRecentFileFirst + index));
+        ASSERT_NE(m_program->GetActiveView(), nullptr);
+        EXPECT_EQ(m_program->GetActiveView()->GetPathName(), expected);
+    }
+    EXPECT_TRUE(m_messages.messages.empty());
+}
+
 // Save As of a new drawing proposes its name in the folder of the file last opened or
 // saved; with none, the user's documents folder (the home folder when there is none).
 TEST_F(CDesktopProgramTest, FileDialogsOpenInTheLastFolderUsed)

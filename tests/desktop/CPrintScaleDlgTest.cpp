@@ -2,6 +2,7 @@
 // pages and its tiles, the preview, and what is printed: measured on the PDF the printer
 // writes, a street printed at a scale has the length the scale gives it on paper.
 #include "PrintTestSupport.h"
+#include "FilePermissionsBind.h"
 #include "common/application/UnitRatios.h"
 #include "common/application/kEnvironment.h"
 #include "common/editor/kDrawingEditWnd.h"
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <filesystem>
+#include <sys/stat.h>
 #include "tests/support/common/application/TestEnvironment.h"
 #include "tests/support/common/application/ModuleEnvironment.h"
 #include "common/application/CommandIds.h"
@@ -323,6 +326,7 @@ TEST_F(CPrintScaleDlgTest, AStreetPrintedToScaleHasItsLengthOnPaper)
             border->click();
         Type(dlg, c.n);
         ASSERT_EQ(dlg.GetPagesAcross() * dlg.GetPagesDown(), 1);
+        m_ui.fileNames.push_back(PdfPath());
         ASSERT_TRUE(dlg.OnOK());
         ASSERT_FALSE(m_messages.messages.empty());
         EXPECT_EQ(m_messages.messages.back().text, CPrintScaleDlg::kPrintComplete);
@@ -370,6 +374,7 @@ TEST_F(CPrintScaleDlgTest, TiledPagesJoinEdgeToEdge)
     Type(dlg, "120");
     ASSERT_EQ(dlg.GetPagesAcross(), 2);
     ASSERT_EQ(dlg.GetPagesDown(), 2);
+    m_ui.fileNames.push_back(PdfPath());
     ASSERT_TRUE(dlg.OnOK());
     ASSERT_EQ(PdfPageCount(PdfPath()), 4);
     const QSizeF size = PdfPageSize(PdfPath());
@@ -493,6 +498,7 @@ TEST_F(CPrintScaleDlgTest, ASessionThroughTheCommand)
         QTest::mouseClick(print, Qt::LeftButton);
         return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
     });
+    m_ui.fileNames.push_back(PdfPath());
     ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdPrintToScale));
     ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
     EXPECT_EQ(m_ui.dialogTitles.back(), CPrintScaleDlg::kCaption);
@@ -513,15 +519,100 @@ TEST_F(CPrintScaleDlgTest, ASessionThroughTheCommand)
     EXPECT_EQ(selected, chosen);
 }
 
-// Without a printer the command says how to install one and opens nothing.
-TEST_F(CPrintScaleDlgTest, WithoutAPrinterTheCommandSaysSo)
+// Print Setup's "Print to File (PDF)" names no file: Print asks for one. A name not given
+// prints nothing and says nothing; a file in a read-only folder is not written, and the
+// user is told which file and why, never "Print Complete", the dialog staying open; a file
+// that can be written holds the page at the scale chosen (a rectangle 60 ft wide at 1 inch
+// = 10 feet measures 6 inches) and is proposed again.
+TEST_F(CPrintScaleDlgTest, APrintToAPdfFileAsksForItAndSaysWhatBecameOfIt)
+{
+    {
+        std::unique_ptr<QPrinter> pdf = CreatePdfPrinter({});
+        pdf->setPageSize(QPageSize(QPageSize::Letter));
+        pdf->setPageOrientation(QPageLayout::Portrait);
+        TheApp().TakePrinter(*pdf);
+    }
+    std::unique_ptr<kDrawing> drawing = Rectangle(60, 30);
+    CPrintScaleDlg dlg(*drawing, "QVD: road.qvd");
+    dlg.OnInitDialog();
+    auto* border = dynamic_cast<QCheckBox*>(CDialogTemplate::GetDlgItem(dlg, CPrintScaleDlg::IDC_BORDER));
+    if (border->isChecked())
+        border->click();
+    Type(dlg, "120");
+    ASSERT_EQ(dlg.GetPagesAcross() * dlg.GetPagesDown(), 1);
+
+    m_ui.fileNames.push_back("");
+    EXPECT_FALSE(dlg.OnOK());
+    ASSERT_EQ(m_ui.fileFilters.size(), 1u);
+    EXPECT_EQ(m_ui.fileFilters.back(), CPrintScaleDlg::kPdfFilter);
+    EXPECT_TRUE(m_messages.messages.empty());
+
+    namespace fs = std::filesystem;
+    const std::string locked = m_world.user.File("locked");
+    fs::create_directory(locked);
+    ::chmod(locked.c_str(), 0555);
+    {
+        FilePermissionsBind bind;
+        m_ui.fileNames.push_back(locked + "/road.pdf");
+        EXPECT_FALSE(dlg.OnOK());
+    }
+    ::chmod(locked.c_str(), 0755);
+    ASSERT_EQ(m_messages.messages.size(), 1u);
+    EXPECT_EQ(m_messages.messages.back().text,
+              "The drawing was not printed: printing to \"" + locked + "/road.pdf\" failed: Permission denied.");
+    EXPECT_TRUE(fs::is_empty(locked));
+
+    m_ui.fileNames.push_back(PdfPath());
+    ASSERT_TRUE(dlg.OnOK());
+    ASSERT_EQ(m_messages.messages.size(), 2u);
+    EXPECT_EQ(m_messages.messages.back().text, CPrintScaleDlg::kPrintComplete);
+    ASSERT_EQ(PdfPageCount(PdfPath()), 1);
+    const QSizeF size = PdfPageSize(PdfPath());
+    EXPECT_NEAR(size.width(), 612, 1);
+    EXPECT_NEAR(size.height(), 792, 1);
+    const QImage page = RasterPage(PdfPath(), 1, 300);
+    ASSERT_FALSE(page.isNull());
+    // The rectangle's middle lies on the middle of the page: its two sides cross that row.
+    const std::vector<double> sides = DarkRuns(page, page.height() / 2, true);
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_NEAR((sides[1] - sides[0]) / 300.0, 6.0, 0.01);
+    // The next print proposes the file, and File > Print prints to it too.
+    std::unique_ptr<QPrinter> current = TheApp().CreateCurrentPrinter();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->outputFileName().toStdString(), PdfPath());
+}
+
+// The printers of File > Print: with no print queue the PDF writer, on the drawing's
+// paper; only where no printer at all can be made the command says how to add a queue on
+// this system, and opens nothing.
+TEST_F(CPrintScaleDlgTest, WithoutAQueueThePdfWriterPrints)
 {
     ASSERT_TRUE(Start({WriteDrawing("scene.qvd", {"Sketch"})}));
+    std::string target;
+    m_ui.dialogs.push_back([&](QDialog& dialog) {
+        auto& dlg = dynamic_cast<CPrintScaleDlg&>(dialog);
+        m_ui.fileNames.push_back(PdfPath());
+        return dlg.OnOK() ? IDOK : IDCANCEL;
+    });
     ASSERT_TRUE(m_program->GetMainFrame()->GetRouter().Execute(kCmdIdPrintToScale));
+    ASSERT_EQ(m_ui.dialogTitles.size(), 1u);
+    EXPECT_EQ(m_ui.dialogTitles.back(), CPrintScaleDlg::kCaption);
+    EXPECT_EQ(PdfPageCount(PdfPath()), 1);
     ASSERT_FALSE(m_messages.messages.empty());
+    EXPECT_EQ(m_messages.messages.back().text, CPrintScaleDlg::kPrintComplete);
+
+    m_ui.dialogTitles.clear();
+    m_messages.messages.clear();
+    kEnvironment& environment = m_program->GetActiveView()->GetCurrentDrawing()->Environment();
+    environment.SetPrinterDCs([] { return std::unique_ptr<CDC>(); });
+    const bool ran = m_program->GetMainFrame()->GetRouter().Execute(kCmdIdPrintToScale);
+    environment.SetPrinterDCs({});
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(m_messages.messages.size(), 1u);
     EXPECT_EQ(m_messages.messages.back().text,
-              "Before you can print, you need to install a printer.\nTo do this, click Start, point to Settings, "
-              "click Printers, and then double-click Add Printer.");
+              "Before you can print, you need to install a printer.\nTo do this, add a print queue in the system's "
+              "printer settings, or as root with the print system's lpadmin (for example: lpadmin -p NAME -E -v "
+              "DEVICE-URI -m everywhere).");
     EXPECT_TRUE(m_ui.dialogTitles.empty());
 }
 

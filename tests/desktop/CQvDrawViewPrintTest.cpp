@@ -2,6 +2,9 @@
 // page through the program's printer (the PDF writer here), and Page Setup and Print
 // Setup storing their choices in the drawing as one step that is saved with it.
 #include "PrintTestSupport.h"
+#include "FilePermissionsBind.h"
+#include <filesystem>
+#include <sys/stat.h>
 #include "common/editor/CPrintSetupWnd.h"
 #include "common/editor/QtPrintDialogServices.h"
 #include "common/model/CCorvaneDoc.h"
@@ -216,6 +219,59 @@ TEST_F(CQvDrawViewPrintTest, PrintAsksTheDialogAndTheCommandsActOnlyWhenTheyCan)
         for (UINT id : {kCmdIdPrintDirect, kCmdIdPrintPreview, kCmdIdPrintToScale})
             EXPECT_TRUE(Router().Query(id).IsEnabled()) << id;
         m_printDialogs.Environment().SetPrintDialogs(&m_printDialogs);
+    }
+}
+
+// A print that produces nothing says so, with the file and the reason: File > Print to a
+// file in a read-only folder, or with no file named, and Print Direct alike; the file is
+// not made. A cancelled dialog says nothing.
+TEST_F(CQvDrawViewPrintTest, APrintThatFailsSaysWhereAndWhy)
+{
+    namespace fs = std::filesystem;
+    const std::string locked = m_world.user.File("locked");
+    fs::create_directory(locked);
+    const std::string denied = locked + "/page.pdf";
+    UsePdfPrinter();
+    Open(WriteDrawing("scene.qvd", {"Sketch"}));
+    const struct
+    {
+        UINT command;
+        std::string file; // the file the dialog (or the printer) names
+        bool answer;      // the print dialog's
+        std::string said; // empty: nothing
+    } cases[] = {
+        {kCmdIdPrint, denied, true,
+         "The drawing was not printed: printing to \"" + denied + "\" failed: Permission denied."},
+        {kCmdIdPrint, "", true,
+         "The drawing was not printed: printing to \"Print to File (PDF)\" failed: no file was named to print to."},
+        {kCmdIdPrint, denied, false, ""},
+        {kCmdIdPrintDirect, denied, true,
+         "The drawing was not printed: printing to \"" + denied + "\" failed: Permission denied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " " + c.file);
+        m_messages.messages.clear();
+        {
+            std::unique_ptr<QPrinter> printer = CreatePdfPrinter(c.file);
+            TheApp().TakePrinter(*printer);
+        }
+        m_printDialogs.print = [&c](QPrinter& printer) {
+            printer.setOutputFileName(QString::fromStdString(c.file));
+            return c.answer;
+        };
+        ::chmod(locked.c_str(), 0555);
+        {
+            FilePermissionsBind bind;
+            ASSERT_TRUE(Router().Execute(c.command));
+        }
+        ::chmod(locked.c_str(), 0755);
+        if (c.said.empty()) {
+            EXPECT_TRUE(m_messages.messages.empty());
+        } else {
+            ASSERT_EQ(m_messages.messages.size(), 1u);
+            EXPECT_EQ(m_messages.messages.back().text, c.said);
+        }
+        EXPECT_TRUE(fs::is_empty(locked));
     }
 }
 

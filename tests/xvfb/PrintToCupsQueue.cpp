@@ -10,8 +10,10 @@
 // runs with a CUPS client configuration of the test's own, and every print from the command
 // line without a display; /pt prints three times, the user's default printer naming a
 // removed queue, the other queue, and none; /p prints on the queue the drawing names, the
-// default being the other one, and on the default when the drawing's queue is gone; /pt to
-// a queue the server does not have prints nothing and names it.
+// default being the other one, and on the default when the drawing's queue is gone, and
+// again with a display named that cannot be opened (an X display no server answers on, a
+// Wayland display whose platform plugin is not there); /pt to a queue the server does not
+// have prints nothing and names it. A usage mistake ends with 2 whatever the display.
 // Then the drawing control, registered and scripted through corvane-script, prints by the
 // queue's name: fitted on one page and tiled on several, each page of the drawing's paper, and
 // refuses a print area too small and a page count out of range. Then the README's
@@ -181,12 +183,37 @@ QProcessEnvironment ProgramEnvironment(const QTemporaryDir& work)
 }
 
 // A print from the command line as a service or a remote shell starts it: with no display
-// of any kind and no platform named.
-QProcessEnvironment WithoutDisplay(QProcessEnvironment environment)
+// of any kind and no platform named; or, given "NAME=VALUE" texts, with the display those
+// name (which a print never opens).
+QProcessEnvironment WithoutDisplay(QProcessEnvironment environment, const QStringList& display = {})
 {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(name);
+    for (const QString& variable : display)
+        environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
     return environment;
+}
+
+// An X display no server answers on here: ":77", or the next number with no server.
+QString UnusableDisplay()
+{
+    int number = 77;
+    while (QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number)) ||
+           QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number)))
+        ++number;
+    return QString(":%1").arg(number);
+}
+
+// The displays a print from the command line is started with besides none: one no server
+// answers, and a Wayland one whose platform plugin the program does not have.
+QStringList UnopenableX()
+{
+    return {"DISPLAY=" + UnusableDisplay()};
+}
+
+QStringList WaylandWithoutPlugin()
+{
+    return {"WAYLAND_DISPLAY=corvane-no-compositor", "XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=wayland"};
 }
 
 // /p and /pt that cannot hand a job to the print system end with a non-zero status and say
@@ -200,7 +227,7 @@ int RefusedPrints(const QString& program, const QTemporaryDir& work)
     if (!WriteScene(scene) || !damaged.open(QIODevice::WriteOnly) || damaged.write("QVD but no drawing") < 0)
         return Fail("the drawings to refuse could not be written");
     damaged.close();
-    QProcessEnvironment environment = WithoutDisplay(OwnCupsClient(work, ProgramEnvironment(work)));
+    QProcessEnvironment environment = OwnCupsClient(work, ProgramEnvironment(work));
     environment.insert("CUPS_SERVER", work.filePath("no-server.sock"));
     constexpr const char* kUsage = "usage: corvane /p FILE | corvane /pt FILE QUEUE";
     const QString file = QString::fromStdString(scene);
@@ -210,18 +237,22 @@ int RefusedPrints(const QString& program, const QTemporaryDir& work)
         // 0: any failure that says it was not printed.
         int code;
         QString reason;
+        QStringList display;
     } cases[] = {
-        {{"/p", file}, 0, "there is no printer"},
-        {{"/pt", file, kQueue}, 0, QString("there is no printer \"") + kQueue + "\""},
-        {{"/p", work.filePath("missing.qvd")}, 0, "could not be read"},
-        {{"/pt", damaged.fileName(), kQueue}, 0, "could not be read"},
-        {{"/p"}, 2, "/p names no drawing file"},
-        {{"/PT"}, 2, "/pt names no drawing file"},
-        {{"/pt", file}, 2, "/pt names no print queue"},
+        {{"/p", file}, 0, "there is no printer", {}},
+        {{"/pt", file, kQueue}, 0, QString("there is no printer \"") + kQueue + "\"", {}},
+        {{"/p", work.filePath("missing.qvd")}, 0, "could not be read", {}},
+        {{"/pt", damaged.fileName(), kQueue}, 0, "could not be read", {}},
+        {{"/p"}, 2, "/p names no drawing file", {}},
+        {{"/PT"}, 2, "/pt names no drawing file", {}},
+        {{"/pt", file}, 2, "/pt names no print queue", {}},
+        {{"/p"}, 2, "/p names no drawing file", UnopenableX()},
+        {{"/pt", file}, 2, "/pt names no print queue", WaylandWithoutPlugin()},
     };
     for (const auto& refused : cases) {
-        const Result run = Run(program, refused.arguments, 120000, environment);
-        const QString what = "corvane " + refused.arguments.join(' ');
+        const Result run = Run(program, refused.arguments, 120000, WithoutDisplay(environment, refused.display));
+        const QString what = "corvane " + refused.arguments.join(' ') +
+                             (refused.display.isEmpty() ? QString() : " with " + refused.display.join(' '));
         if (refused.code != 0) {
             if (run.code != refused.code || !run.errors.contains(refused.reason) || !run.errors.contains(kUsage))
                 return Fail(what + " exited with " + QString::number(run.code) + ", not " +
@@ -262,14 +293,16 @@ bool SetUserDefault(const QTemporaryDir& work, const QString& queue)
 // The command line given, without a display: one page of the drawing's legal paper from
 // the queue expected, nothing from the other queue.
 int PrintFromCommandLine(const QString& program, const QStringList& arguments, const char* queue,
-                         const QProcessEnvironment& environment, const QString& serverDir, const QString& what)
+                         const QProcessEnvironment& environment, const QString& serverDir, const QString& what,
+                         const QStringList& display = {})
 {
     const QString outDir = serverDir + (queue == QString(kQueue) ? "/out" : "/out-other");
     const QString otherDir = serverDir + (queue == QString(kQueue) ? "/out-other" : "/out");
-    const Result printed = Run(program, arguments, 120000, WithoutDisplay(environment));
+    const Result printed = Run(program, arguments, 120000, WithoutDisplay(environment, display));
     if (!printed.output.isEmpty())
         std::printf("%s\n", qPrintable(printed.output));
-    const QString where = " with corvane " + arguments.join(' ') + ", " + what;
+    const QString where = " with corvane " + arguments.join(' ') + ", " + what +
+                          (display.isEmpty() ? QString() : ", " + display.join(' '));
     if (printed.code != 0)
         return Fail("the program exited with " + QString::number(printed.code) + " after handing its job to the queue" +
                     where + QueueState(environment));
@@ -575,18 +608,23 @@ int main(int argc, char** argv)
     const std::string ownQueue = work.filePath("own-queue.qvd").toStdString();
     if (!WriteScene(ownQueue, kQueue) || !SetUserDefault(work, kOtherQueue))
         return Fail("cannot write the drawing of its own queue or set the client's default");
+    // Whatever display the environment names, one that cannot be opened too: the print
+    // shows no window and needs none.
     const struct
     {
         QString file;
         const char* queue;
         const char* what;
+        QStringList display;
     } direct[] = {
-        {QString::fromStdString(ownQueue), kQueue, "the drawing naming its queue, the default another"},
-        {file, kOtherQueue, "the drawing naming a queue that is gone"},
+        {QString::fromStdString(ownQueue), kQueue, "the drawing naming its queue, the default another", {}},
+        {file, kOtherQueue, "the drawing naming a queue that is gone", {}},
+        {QString::fromStdString(ownQueue), kQueue, "a display no server answers on", UnopenableX()},
+        {QString::fromStdString(ownQueue), kQueue, "a Wayland display without its platform", WaylandWithoutPlugin()},
     };
     for (const auto& print : direct) {
         if (const int failed = PrintFromCommandLine(program, {"/p", print.file}, print.queue, environment, serverDir,
-                                                    print.what))
+                                                    print.what, print.display))
             return failed;
     }
     // A queue the system does not have prints nothing anywhere and is named.

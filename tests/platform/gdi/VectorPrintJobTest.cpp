@@ -1,4 +1,5 @@
 // A print job of pages on the PDF writer, and the printer blocks that choose a printer.
+#include "FilePermissionsBind.h"
 #include "SavingChild.h"
 #include "TempDir.h"
 #include "TemporarySwap.h"
@@ -167,6 +168,54 @@ TEST(CPrintJob, APdfSwappedAtAnyStepFailsThePrintAndTouchesNothing)
         EXPECT_TRUE(swap.LeftAlone());
         EXPECT_TRUE(TemporarySwap::OldKept(path));
     }
+}
+
+// A job that does not start says which file and why, in the system's words where it has
+// them: no file named, a folder that is not there, a folder that may not be written; a
+// document without a printer says only why. A job that ends well says nothing.
+TEST(CPrintJob, AFailedJobNamesItsFileAndTheReason)
+{
+    TempDir dir;
+    const std::string locked = dir.File("locked");
+    std::filesystem::create_directory(locked);
+    const struct
+    {
+        std::string file;
+        std::string failure;
+    } cases[] = {
+        {"", "printing to \"Print to File (PDF)\" failed: no file was named to print to"},
+        {dir.File("missing/page.pdf"),
+         "printing to \"" + dir.File("missing/page.pdf") + "\" failed: No such file or directory"},
+        {locked + "/page.pdf", "printing to \"" + locked + "/page.pdf\" failed: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CPrinterDC dc;
+        ASSERT_TRUE(dc.CreateFromPrinter(CreatePdfPrinter(c.file)));
+        ::chmod(locked.c_str(), 0555);
+        bool started = false;
+        {
+            FilePermissionsBind bind;
+            CPrintJob job(dc);
+            started = job.Start("QVD");
+            EXPECT_EQ(job.GetFailure(), c.failure);
+        }
+        ::chmod(locked.c_str(), 0755);
+        EXPECT_FALSE(started);
+        EXPECT_TRUE(std::filesystem::is_empty(locked));
+    }
+    CDC none;
+    CPrintJob job(none);
+    EXPECT_FALSE(job.Start("QVD"));
+    EXPECT_EQ(job.GetFailure(), "printing failed: the print system did not take the job");
+
+    CPrinterDC dc;
+    ASSERT_TRUE(dc.CreatePdfPrinterDC(dir.File("fine.pdf")));
+    CPrintJob fine(dc);
+    ASSERT_TRUE(fine.Start("QVD"));
+    ASSERT_TRUE(fine.StartPage());
+    EXPECT_TRUE(fine.End());
+    EXPECT_EQ(dc.GetDocError(), "");
 }
 
 // A print that dies half-way leaves the old file whole; what it wrote beside it, private
