@@ -186,7 +186,10 @@ TEST_F(COleServerObjectTest, AnUpdateIsDeliveredOnlyWhileItsContainerHoldsOn)
     int gone = 0;
     object->WatchContainer([&] { ++gone; });
     std::vector<DWORD> closes;
-    object->OnContainerClose([&](DWORD option) { closes.push_back(option); });
+    object->OnContainerClose([&](DWORD option) {
+        closes.push_back(option);
+        return S_OK;
+    });
     EXPECT_TRUE(object->SendUpdate({'D', '1'}));
     EXPECT_EQ(sink.changes, 1);
 
