@@ -10,6 +10,7 @@
 #include "common/geometry/SRect.h"
 #include "platform/ui/WndMessages.h"
 #include "platform/base/WinTypes.h"
+#include "platform/com/HResult.h"
 #include <QWidget>
 #include <cstdint>
 #include <functional>

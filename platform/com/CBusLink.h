@@ -5,10 +5,12 @@
 // reaches the object) and calls the objects others handed to it through proxies. A call
 // names the interface by its identifier; what each interface's methods carry is told to
 // the link once per interface (a proxy maker for the caller's side, a stub for the
-// server's side). Every call waits for its answer at most CallTimeout(): a server that has
-// ended or hangs gives the caller an error, never a hang. Calls are answered in the
-// process's main thread, while its event loop runs; a notification (Post) waits for no
-// answer.
+// server's side). Every call waits for its answer at most CallTimeout() (a call that waits
+// for a user's answer, at most until the server leaves the bus): a server that has ended
+// or hangs gives the caller an error, never a hang. Calls are answered in the process's
+// main thread, while its event loop runs, or later by a stub that took its answer over
+// (DeferReply); a notification (Post) waits for no answer. A peer has gone only when the
+// bus says so.
 #include "ComApi.h"
 #include "GUID.h"
 #include "IUnknown.h"

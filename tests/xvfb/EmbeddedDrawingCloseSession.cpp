@@ -80,6 +80,13 @@ QString WindowNamed(const QString& text)
     return XdoTool({"search", "--onlyvisible", "--name", text}).section('\n', 0, 0);
 }
 
+// No shown window's title holds the text, in two searches in a row (a search that meets a
+// window being destroyed may come back empty).
+bool NoWindowNamed(const QString& text)
+{
+    return WindowNamed(text).isEmpty() && WindowNamed(text).isEmpty();
+}
+
 QByteArray Bytes(const std::string& path)
 {
     QFile file(QString::fromStdString(path));
@@ -207,7 +214,7 @@ int main(int argc, char** argv)
                 return fail("the other container's drawing never showed");
             stranger.closeWriteChannel();
             if (!stranger.waitForFinished(kWaitMs) || stranger.exitCode() != 0 ||
-                !WaitFor([&] { return WindowNamed("Drawing in Visitor").isEmpty(); }))
+                !WaitFor([&] { return NoWindowNamed("Drawing in Visitor"); }))
                 return fail("the other container did not leave cleanly:\n" +
                             QString::fromUtf8(stranger.readAllStandardOutput() + stranger.readAllStandardError()));
             if (!Beside(folder, "Visitor").isEmpty())
@@ -239,7 +246,7 @@ int main(int argc, char** argv)
             SaveScreen(argv[5], "embedded-close-" + mode + "-" + c.name);
             if (!AnswerMessage(program, box, "n"))
                 return fail("the message did not go");
-            if (WindowNamed(title).isEmpty())
+            if (findWindow().isEmpty())
                 return fail("the window went with the message");
         } else {
             if (c.late)
@@ -291,12 +298,15 @@ int main(int argc, char** argv)
             }
             // The window goes; a program started for the container goes with it, the
             // user's stays with the user's own window alone.
-            if (!WaitFor([&] { return WindowNamed(title).isEmpty(); }))
+            if (!WaitFor([&] { return NoWindowNamed(title); }))
                 return fail("the drawing's window stayed");
             if (servedByUser) {
                 if (!WaitFor([&] { return ShownWindows(program) == 1; }) || user.state() != QProcess::Running ||
-                    WindowNamed("own.qvd").isEmpty())
-                    return fail("the user's program did not go on alone with the user's drawing");
+                    WindowNamed("own.qvd").isEmpty()) {
+                    QString told;
+                    WaitForMessage(program, {}, {}, &told);
+                    return fail("the user's program did not go on alone with the user's drawing; it shows: " + told);
+                }
             } else if (!WaitFor([&] { return Ended(program); })) {
                 QString told;
                 WaitForMessage(program, {}, {}, &told);
