@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -55,22 +56,6 @@ DWORD SystemTickCount()
 {
     using namespace std::chrono;
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-// The option of a container's close request in the file; none without a request. A
-// request that names no option is removed unanswered.
-std::optional<DWORD> ReadCloseRequest(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    bool ok = false;
-    const uint option = file.read(16).trimmed().toUInt(&ok);
-    if (ok && option <= OLECLOSE_PROMPTSAVE)
-        return option;
-    std::fprintf(stderr, "corvane: a close request that names no option is ignored\n");
-    file.remove();
-    return std::nullopt;
 }
 
 } // namespace
@@ -395,14 +380,19 @@ bool CDesktopProgram::OpenEmbeddedItem()
     const int container = m_cmdInfo.m_nContainerProcess;
     if (container > 0)
         view->SetContainerCheck([container] { return CoIsLocalServerRunning(container); });
+    // Only a request the container made after this program started is taken (the user's
+    // own regular file, private, read without following a link or blocking); the
+    // container removes it and the answer once it has read the answer.
+    const std::time_t started = std::time(nullptr) - 1;
     auto* watch = new QTimer(view);
-    QObject::connect(watch, &QTimer::timeout, view, [view, watch, container, path] {
-        const QString request = QString::fromStdString(COleServerObject::CloseRequestFile(path));
-        if (const std::optional<DWORD> option = ReadCloseRequest(request)) {
+    QObject::connect(watch, &QTimer::timeout, view, [view, watch, container, path, started] {
+        if (const std::optional<DWORD> option = COleServerObject::TakeCloseRequest(path, container, started)) {
             watch->stop();
-            view->CloseForContainer(*option);
-            // Answered: the container waits no longer (the window may have stayed).
-            QFile::remove(request);
+            const HRESULT outcome = view->CloseForContainer(*option);
+            // A container that has gone hears nothing: no answer is left beside its storage.
+            if ((container <= 0 || CoIsLocalServerRunning(container)) &&
+                !COleServerObject::AnswerCloseRequest(path, outcome))
+                std::fprintf(stderr, "corvane: the container's close could not be answered\n");
         } else if (container > 0 && !CoIsLocalServerRunning(container)) {
             watch->stop();
             view->OnContainerLost();

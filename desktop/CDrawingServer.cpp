@@ -113,11 +113,14 @@ bool CDrawingServer::ShowObject(COleServerObject* object)
             view->OnContainerLost();
     });
     // The container closes the object: the window closes as its option says, without a
-    // question when nothing changed. A window the user keeps (a prompt cancelled) lets the
-    // container go all the same: the container is done with the object.
+    // question when nothing changed, and the container's Close is answered with the
+    // outcome. A window the user keeps (a prompt cancelled) lets the container go all the
+    // same: the container is done with the object.
     object->OnContainerClose([object, view = QPointer<CQvDrawView>(view)](DWORD option) {
-        if (view && !view->CloseForContainer(option))
+        const HRESULT hr = view ? view->CloseForContainer(option) : S_OK;
+        if (hr != S_OK)
             object->SendClose();
+        return hr;
     });
     // The window edits a container's drawing: the embedded-editing menu.
     if (CMainFrame* frame = m_program.GetMainFrame())

@@ -420,11 +420,11 @@ bool CQvDrawView::OnFileSaveCopyAs()
     return true;
 }
 
-bool CQvDrawView::CloseForContainer(DWORD saveOption)
+HRESULT CQvDrawView::CloseForContainer(DWORD saveOption)
 {
     QWidget* frame = GetFrame();
     if (!IsEmbedded() || !frame)
-        return false;
+        return E_UNEXPECTED;
     if (m_pDocument && m_pDocument->IsModified() && !m_bContainerLost) {
         bool send = saveOption == OLECLOSE_SAVEIFDIRTY;
         if (saveOption == OLECLOSE_PROMPTSAVE) {
@@ -433,7 +433,7 @@ bool CQvDrawView::CloseForContainer(DWORD saveOption)
                 // The container is done with the drawing all the same: the changes stay
                 // here, for a copy of the user's.
                 m_bContainerLost = true;
-                return false;
+                return OLE_E_PROMPTSAVECANCELLED;
             case IDYES:
                 send = true;
                 break;
@@ -443,7 +443,7 @@ bool CQvDrawView::CloseForContainer(DWORD saveOption)
         }
         // A failed update has said why and kept the changes marked: the window stays.
         if (send && !OnFileUpdate())
-            return false;
+            return E_FAIL;
     }
     // What the container did not take is given up with it; nothing goes to it from now on.
     if (m_pDocument)
@@ -451,7 +451,7 @@ bool CQvDrawView::CloseForContainer(DWORD saveOption)
     SetWindowsModified(false);
     m_bContainerLost = true;
     frame->close();
-    return true;
+    return S_OK;
 }
 
 bool CQvDrawView::SaveModified()

@@ -10,6 +10,7 @@
 #include "common/geometry/SRect.h"
 #include "platform/ui/WndMessages.h"
 #include "platform/base/WinTypes.h"
+#include "platform/com/HResult.h"
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -89,9 +90,10 @@ public:
     // The container closes the drawing (OLECLOSE_SAVEIFDIRTY, OLECLOSE_NOSAVE or
     // OLECLOSE_PROMPTSAVE): with nothing changed since the last update the window closes
     // without a question; changes not yet sent are sent first, dropped, or the user is
-    // asked which. Nothing goes to the container after it. False when the window stays
-    // (the user cancelled, or the changes could not be sent and the user was told).
-    bool CloseForContainer(DWORD saveOption);
+    // asked which. Nothing goes to the container after it. S_OK once the window closes;
+    // when it stays, OLE_E_PROMPTSAVECANCELLED (the user cancelled) or E_FAIL (the
+    // changes could not be sent and the user was told).
+    HRESULT CloseForContainer(DWORD saveOption);
     // The document sent to its container (written to the container's file, or handed to
     // the link); false (with a message) when it could not be. When the container has
     // gone the changes stay marked and the user is offered to save a copy.

@@ -11,7 +11,10 @@
 #include <QDBusVirtualObject>
 #include <QMetaObject>
 #include <QThread>
+#include <algorithm>
 #include <cctype>
+#include <limits>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -58,6 +61,10 @@ public:
     int nextWatch = 1;
     bool registered = false;
     int callTimeout = kDefaultCallTimeoutMs;
+    int questionDelay = QuestionDelayOfEnvironment();
+    // The call a stub runs for, while it runs, and whether the stub took its answer over.
+    const QDBusMessage* current = nullptr;
+    bool deferred = false;
 
     ObjectTable()
     {
@@ -115,10 +122,23 @@ public:
     }
 
 private:
+    static int QuestionDelayOfEnvironment()
+    {
+        const char* text = std::getenv("CORVANE_BUS_QUESTION_DELAY_MS");
+        if (!text || !*text)
+            return 0;
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        return *end == 0 && value > 0 && value <= std::numeric_limits<int>::max() ? static_cast<int>(value) : 0;
+    }
+
     void Dispatch(const QDBusMessage& message)
     {
         QVariantList out;
         HRESULT hr = E_FAIL;
+        // A stub may run the event loop (a user's answer), which hands on further calls.
+        const QDBusMessage* outer = std::exchange(current, &message);
+        const bool outerDeferred = std::exchange(deferred, false);
         try {
             // The bus daemon names the sender: no peer can pass for another.
             hr = objects.Handle(message.service(), message.path(), message.interface(), message.member(),
@@ -128,7 +148,9 @@ private:
             hr = E_FAIL;
             out.clear();
         }
-        if (message.isReplyRequired()) {
+        const bool answered = std::exchange(deferred, outerDeferred);
+        current = outer;
+        if (message.isReplyRequired() && !answered) {
             QVariantList reply{static_cast<int>(hr)};
             reply += out;
             Bus().send(message.createReply(reply));
@@ -153,6 +175,58 @@ HRESULT StatusOfError(const QDBusMessage& reply)
     return RPC_E_DISCONNECTED;
 }
 
+// The answer a stub took over: sent once, or a failure when dropped unsent.
+class DeferredReply
+{
+public:
+    explicit DeferredReply(QDBusMessage call) : m_call(std::move(call)) {}
+    ~DeferredReply() { Send(RPC_E_DISCONNECTED, {}); }
+    DeferredReply(const DeferredReply&) = delete;
+    DeferredReply& operator=(const DeferredReply&) = delete;
+
+    void Send(HRESULT hr, const QVariantList& out)
+    {
+        if (std::exchange(m_sent, true) || !CBusLink::IsAvailable())
+            return;
+        QVariantList reply{static_cast<int>(hr)};
+        reply += out;
+        Bus().send(m_call.createReply(reply));
+    }
+
+private:
+    QDBusMessage m_call;
+    bool m_sent = false;
+};
+
+enum class Owner { Has, None, Unknown };
+
+// What the bus says of the name's owner; Unknown when the question failed or timed out.
+Owner AskOwner(const QString& busName, QString* owner)
+{
+    owner->clear();
+    if (!CBusLink::IsAvailable())
+        return Owner::Unknown;
+    // The tests' delay holds back questions about processes (unique names) only.
+    const int delay = busName.startsWith(':') ? Table().questionDelay : 0;
+    if (delay >= CBusLink::CallTimeout())
+        return Owner::Unknown;
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    ask.setArguments({busName});
+    const QDBusMessage reply = Bus().call(ask, QDBus::Block, CBusLink::CallTimeout() - delay);
+    if (delay > 0)
+        QThread::msleep(static_cast<unsigned long>(delay));
+    if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1) {
+        *owner = reply.arguments()[0].toString();
+        return owner->isEmpty() ? Owner::Unknown : Owner::Has;
+    }
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        return Owner::None;
+    return Owner::Unknown;
+}
+
 } // namespace
 
 CBusRemoteObject::~CBusRemoteObject()
@@ -164,7 +238,8 @@ CBusRemoteObject::~CBusRemoteObject()
         Bus().send(release);
 }
 
-HRESULT CBusRemoteObject::Call(REFIID iid, const QString& member, const QVariantList& in, QVariantList* out) const
+HRESULT CBusRemoteObject::Call(REFIID iid, const QString& member, const QVariantList& in, QVariantList* out,
+                               int timeoutMs) const
 {
     if (out)
         out->clear();
@@ -173,7 +248,7 @@ HRESULT CBusRemoteObject::Call(REFIID iid, const QString& member, const QVariant
     QDBusMessage call = QDBusMessage::createMethodCall(m_ref.service, m_ref.path, CBusLink::InterfaceName(iid), member);
     call.setArguments(in);
     call.setAutoStartService(false);
-    const QDBusMessage reply = Bus().call(call, QDBus::Block, CBusLink::CallTimeout());
+    const QDBusMessage reply = Bus().call(call, QDBus::Block, timeoutMs < 0 ? CBusLink::CallTimeout() : timeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return StatusOfError(reply);
     QVariantList answer = reply.arguments();
@@ -362,10 +437,30 @@ void CBusLink::Flush()
 
 QString CBusLink::NameOwner(const QString& busName)
 {
-    if (!IsAvailable())
+    QString owner;
+    AskOwner(busName, &owner);
+    return owner;
+}
+
+bool CBusLink::HasNoOwner(const QString& busName)
+{
+    QString owner;
+    return AskOwner(busName, &owner) == Owner::None;
+}
+
+CBusReply CBusLink::DeferReply()
+{
+    ObjectTable& table = Table();
+    if (!table.current || !table.current->isReplyRequired() || table.deferred)
         return {};
-    const QDBusReply<QString> owner = Bus().interface()->serviceOwner(busName);
-    return owner.isValid() ? owner.value() : QString();
+    table.deferred = true;
+    auto reply = std::make_shared<DeferredReply>(*table.current);
+    return [reply](HRESULT hr, const QVariantList& out) { reply->Send(hr, out); };
+}
+
+void CBusLink::SetQuestionDelay(int milliseconds)
+{
+    Table().questionDelay = std::max(0, milliseconds);
 }
 
 int CBusLink::WatchPeer(const QString& service, std::function<void()> onGone)
@@ -376,8 +471,9 @@ int CBusLink::WatchPeer(const QString& service, std::function<void()> onGone)
     const int watch = table.nextWatch++;
     table.watches[watch] = PeerWatch{service, std::move(onGone)};
     table.Watch(service);
-    // Gone before the watch began: told from the event loop all the same.
-    if (NameOwner(service).isEmpty())
+    // Gone before the watch began (the bus says the name has no owner; a question it
+    // did not answer says nothing): told from the event loop all the same.
+    if (HasNoOwner(service))
         QMetaObject::invokeMethod(&table, [&table, service] { table.OnPeerGone(service); }, Qt::QueuedConnection);
     return watch;
 }

@@ -5,10 +5,12 @@
 // reaches the object) and calls the objects others handed to it through proxies. A call
 // names the interface by its identifier; what each interface's methods carry is told to
 // the link once per interface (a proxy maker for the caller's side, a stub for the
-// server's side). Every call waits for its answer at most CallTimeout(): a server that has
-// ended or hangs gives the caller an error, never a hang. Calls are answered in the
-// process's main thread, while its event loop runs; a notification (Post) waits for no
-// answer.
+// server's side). Every call waits for its answer at most CallTimeout() (a call that waits
+// for a user's answer, at most until the server leaves the bus): a server that has ended
+// or hangs gives the caller an error, never a hang. Calls are answered in the process's
+// main thread, while its event loop runs, or later by a stub that took its answer over
+// (DeferReply); a notification (Post) waits for no answer. A peer has gone only when the
+// bus says so.
 #include "ComApi.h"
 #include "GUID.h"
 #include "IUnknown.h"
@@ -39,7 +41,11 @@ public:
 
     const CBusObjectRef& Ref() const { return m_ref; }
     // A method of the interface; out: what the stub answered after its status code.
-    HRESULT Call(REFIID iid, const QString& member, const QVariantList& in, QVariantList* out = nullptr) const;
+    // timeoutMs: the longest the answer is awaited, the link's CallTimeout() when negative,
+    // CBusLink::kNoTimeout for a call that waits for a user (it still ends with an error
+    // when the server leaves the bus).
+    HRESULT Call(REFIID iid, const QString& member, const QVariantList& in, QVariantList* out = nullptr,
+                 int timeoutMs = -1) const;
     // A notification: sent, no answer awaited.
     void Post(REFIID iid, const QString& member, const QVariantList& in) const;
 
@@ -52,6 +58,9 @@ private:
 // status code. peer: the caller's bus name (objects handed back are exported to it).
 using CBusStub = std::function<HRESULT(IUnknown* object, const QString& member, const QVariantList& in,
                                        QVariantList& out, const QString& peer)>;
+// The answer to a call a stub took over (CBusLink::DeferReply): the status and what follows
+// it, sent once; later calls do nothing.
+using CBusReply = std::function<void(HRESULT hr, const QVariantList& out)>;
 // A new proxy of the interface for a remote object, with one reference.
 using CBusProxyMaker = std::function<IUnknown*(std::shared_ptr<CBusRemoteObject> remote)>;
 
@@ -68,6 +77,9 @@ extern CORVANE_COM_API const IID IID_IBusProxy;
 class CORVANE_COM_API CBusLink
 {
 public:
+    // A call's timeout that waits as long as the server takes (the bus's own infinity).
+    static constexpr int kNoTimeout = 0x7fffffff;
+
     // Whether a session bus is reachable (DBUS_SESSION_BUS_ADDRESS set and answering).
     static bool IsAvailable();
     // This process's unique name on the bus; empty without one.
@@ -100,11 +112,24 @@ public:
     // ends right after telling its peers makes sure they hear it.
     static void Flush();
 
-    // The owner of a well-known name; empty when it has none.
+    // The owner of a well-known name; empty when it has none or the bus did not say.
     static QString NameOwner(const QString& busName);
-    // Calls onGone once when the process with this unique name leaves the bus; the answer
-    // identifies the watch for Unwatch.
+    // Whether the bus said the name has no owner: a question that failed or timed out
+    // says nothing, and a unique name that lost its owner never gets one again.
+    static bool HasNoOwner(const QString& busName);
+    // Calls onGone once when the process with this unique name leaves the bus (the bus's
+    // signal that the name lost its owner, or its answer that it has none when the watch
+    // begins); nothing else ends a watch. The answer identifies the watch for Unwatch.
     static int WatchPeer(const QString& service, std::function<void()> onGone);
+    // In a stub, while it handles a call that awaits an answer: the answer is the
+    // returned function's to send, once the outcome is known (a user's decision), and
+    // not the stub's status. A reply dropped unsent answers RPC_E_DISCONNECTED. Null
+    // outside such a call.
+    static CBusReply DeferReply();
+    // For the tests of a slow bus: the bus's answers to questions about names are held
+    // back this long (0: not at all); one held back longer than the call timeout is a
+    // question that timed out. Also set by CORVANE_BUS_QUESTION_DELAY_MS.
+    static void SetQuestionDelay(int milliseconds);
     static void Unwatch(int watch);
 
     // The longest a call waits for its answer, in milliseconds.

@@ -42,9 +42,9 @@ public:
     CBusObjectRef GetObjectRef() const override { return m_remote->Ref(); }
 
 protected:
-    HRESULT Call(const QString& member, const QVariantList& in, QVariantList* out = nullptr) const
+    HRESULT Call(const QString& member, const QVariantList& in, QVariantList* out = nullptr, int timeoutMs = -1) const
     {
-        return m_remote->Call(m_iid, member, in, out);
+        return m_remote->Call(m_iid, member, in, out, timeoutMs);
     }
     void Post(const QString& member, const QVariantList& in) const { m_remote->Post(m_iid, member, in); }
 

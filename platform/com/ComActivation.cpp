@@ -292,6 +292,7 @@ std::string DescribeHResult(HRESULT hr)
         {RPC_E_SERVERFAULT, "The server program sent back an unreadable answer"},
         {OLEOBJ_E_INVALIDVERB, "The object does not serve this verb"},
         {OLE_E_BLANK, "The object has nothing to show"},
+        {OLE_E_PROMPTSAVECANCELLED, "The user cancelled the save prompt"},
         {DV_E_FORMATETC, "The object offers no such format"},
         {CO_E_ERRORINDLL, "The module of the class lacks its entry points"},
         {SELFREG_E_TYPELIB, "The type library could not be registered"},

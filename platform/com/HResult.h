@@ -57,6 +57,7 @@ constexpr HRESULT RPC_E_SERVERFAULT = MakeHResult(0x80010105);
 // it does not offer.
 constexpr HRESULT OLEOBJ_E_INVALIDVERB = MakeHResult(0x80040181);
 constexpr HRESULT OLE_E_BLANK = MakeHResult(0x80040007);
+constexpr HRESULT OLE_E_PROMPTSAVECANCELLED = MakeHResult(0x8004000C);
 constexpr HRESULT DV_E_FORMATETC = MakeHResult(0x80040064);
 
 // Self-registration failures of a module's registration entry points.

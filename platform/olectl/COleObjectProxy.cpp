@@ -103,7 +103,10 @@ HRESULT COleObjectProxy::GetExtent(DWORD aspect, SIZE* himetric)
 
 HRESULT COleObjectProxy::Close(DWORD saveOption)
 {
-    return Call("Close", {uint(saveOption)});
+    // The program answers once the window's fate is decided: a prompt waits for the user
+    // as long as the user takes (the program's end still ends the wait).
+    return Call("Close", {uint(saveOption)}, nullptr,
+                saveOption == OLECLOSE_PROMPTSAVE ? CBusLink::kNoTimeout : -1);
 }
 
 HRESULT COleObjectProxy::SetHostNames(const std::string& containerName)

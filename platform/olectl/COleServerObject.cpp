@@ -11,13 +11,17 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <limits>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 // Hears what the program serving the document tells and passes it to its object while
 // that holds it (the program may hold the relay a little longer than the object lives).
@@ -78,11 +82,16 @@ COleServerObject::COleServerObject(CComModule& module, REFCLSID clsid, std::uniq
 COleServerObject::~COleServerObject()
 {
     // The container's last reference went without a Close: the program closes the
-    // document as for a Close that saves. What runs meanwhile may take and give back a
-    // reference without ending the object a second time.
+    // document as for a Close that saves, while the object still holds the site its update
+    // is stored through. What runs meanwhile may take and give back a reference without
+    // ending the object a second time.
     m_references = 1;
     UnwatchContainers();
-    CloseInServer(OLECLOSE_SAVEIFDIRTY);
+    if (!std::exchange(m_bClosed, true)) {
+        const HRESULT hr = CloseInServer(OLECLOSE_SAVEIFDIRTY);
+        if (FAILED(hr) && m_pSite)
+            m_pSite->OnServerError(hr);
+    }
     m_serverWatch.reset();
     DropRemote(true);
     m_pSite.Reset();
@@ -142,24 +151,32 @@ HRESULT COleServerObject::Close(DWORD saveOption)
     if (saveOption > OLECLOSE_PROMPTSAVE)
         return E_INVALIDARG;
     // In the server program: the window closes as the container asks, told from the
-    // event loop once the call is answered. A container that closed has not gone.
+    // event loop; over the bus the call is answered once the window's fate is decided
+    // (a prompt waits for the user). A container that closed has not gone.
     if (m_onContainerClose && !m_bContainerClosed && !m_bContainerGone) {
         m_bContainerClosed = true;
         UnwatchContainers();
         m_onContainerGone = nullptr;
-        QTimer::singleShot(0, [this, saveOption, alive = CComPtr<IUnknown>(static_cast<IOleObject*>(this))] {
-            if (std::function<void(DWORD)> onClose = std::move(m_onContainerClose))
-                onClose(saveOption);
+        CBusReply reply = CBusLink::DeferReply();
+        QTimer::singleShot(0, [this, saveOption, reply, alive = CComPtr<IUnknown>(static_cast<IOleObject*>(this))] {
+            HRESULT hr = S_OK;
+            if (std::function<HRESULT(DWORD)> onClose = std::move(m_onContainerClose))
+                hr = onClose(saveOption);
+            if (reply)
+                reply(hr, {});
         });
     }
-    CloseInServer(saveOption);
+    // In the container: closed once; its last Release closes nothing more.
+    const HRESULT hr = std::exchange(m_bClosed, true) ? S_OK : CloseInServer(saveOption);
     DropRemote(true);
-    return SetClientSite(nullptr);
+    SetClientSite(nullptr);
+    return hr;
 }
 
-bool COleServerObject::WaitUntil(const std::function<bool()>& done)
+bool COleServerObject::WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    const QDeadlineTimer deadline(CBusLink::CallTimeout());
+    const QDeadlineTimer deadline = timeoutMs == CBusLink::kNoTimeout ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                                      : QDeadlineTimer(timeoutMs);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
@@ -174,25 +191,133 @@ bool COleServerObject::WaitUntil(const std::function<bool()>& done)
     return true;
 }
 
-void COleServerObject::CloseInServer(DWORD saveOption)
+HRESULT COleServerObject::CloseInServer(DWORD saveOption)
 {
-    // Over the bus: the program answers at once and closes the window after; its update
-    // and its closing come back as notifications, which drop the link when heard.
+    m_siteSaveResult = S_OK;
+    // Over the bus: the program answers once the window's fate is decided; its update and
+    // its closing were sent before the answer and are heard now, the closing dropping the
+    // link.
     if (m_pRemote) {
-        if (SUCCEEDED(m_pRemote->Close(saveOption)))
-            WaitUntil([this] { return !m_pRemote; });
-        return;
+        const HRESULT hr = m_pRemote->Close(saveOption);
+        if (hr != RPC_E_TIMEOUT && hr != RPC_E_DISCONNECTED && hr != RPC_E_SERVERFAULT)
+            WaitUntil([this] { return !m_pRemote; }, CBusLink::CallTimeout());
+        return FAILED(hr) ? hr : m_siteSaveResult;
     }
+    const HRESULT hr = CloseThroughRequestFile(saveOption);
+    return FAILED(hr) ? hr : m_siteSaveResult;
+}
+
+HRESULT COleServerObject::CloseThroughRequestFile(DWORD saveOption)
+{
     // On the storage file: the program takes the request up, writes its update into the
-    // file and removes the request once the window has closed (or the user kept it).
+    // file and answers once the window's fate is decided.
     if (m_serverFile.empty() || !CoIsLocalServerRunning(m_serverProcess))
-        return;
-    const QString request = QString::fromStdString(CloseRequestFile(m_serverFile));
-    QSaveFile file(request);
-    if (file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(saveOption)) > 0 && file.commit())
-        WaitUntil([&] { return !QFile::exists(request) || !CoIsLocalServerRunning(m_serverProcess); });
+        return S_OK;
+    const std::string request = CloseRequestFile(m_serverFile);
+    const std::string answer = CloseAnswerFile(m_serverFile);
+    // An answer left from before says nothing of this close.
+    ::unlink(answer.c_str());
+    const std::time_t asked = std::time(nullptr);
+    const std::string text = std::to_string(saveOption) + " " + std::to_string(getpid()) + "\n";
+    int error = CreatePrivateFile(request, text);
+    // A request of another's in the container's folder is taken away once.
+    if (error == EEXIST && ::unlink(request.c_str()) == 0)
+        error = CreatePrivateFile(request, text);
+    if (error != 0) {
+        std::fprintf(stderr, "embedding: the close request could not be made: %s\n", std::strerror(error));
+        return E_ACCESSDENIED;
+    }
+    HRESULT outcome = RPC_E_DISCONNECTED;
+    const bool heard = WaitUntil(
+        [&] {
+            std::string said;
+            // Whole seconds of a clock the file system reads coarsely: a second's slack.
+            if (ReadPrivateFile(answer, asked - 1, &said)) {
+                char* end = nullptr;
+                const unsigned long status = std::strtoul(said.c_str(), &end, 16);
+                if (end != said.c_str() && status <= 0xFFFFFFFFUL) {
+                    outcome = static_cast<HRESULT>(static_cast<std::uint32_t>(status));
+                    return true;
+                }
+            }
+            return !CoIsLocalServerRunning(m_serverProcess);
+        },
+        saveOption == OLECLOSE_PROMPTSAVE ? CBusLink::kNoTimeout : CBusLink::CallTimeout());
+    // Nothing is left beside the storage, answered or not.
+    ::unlink(request.c_str());
+    ::unlink(answer.c_str());
     if (m_serverWatch && !CoIsLocalServerRunning(m_serverProcess))
         OnServerEnded();
+    return heard ? outcome : RPC_E_TIMEOUT;
+}
+
+int COleServerObject::CreatePrivateFile(const std::string& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const int error = written ? 0 : errno ? errno : EIO;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(path.c_str());
+        return error ? error : EIO;
+    }
+    return 0;
+}
+
+bool COleServerObject::ReadPrivateFile(const std::string& path, std::time_t notBefore, std::string* text)
+{
+    text->clear();
+    // A link, a pipe or a device is never opened through; nothing here waits.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    char buffer[kPrivateFileBytes + 1];
+    ssize_t read = -1;
+    // The user's own regular file, private and single, made since it was asked for.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        (info.st_mode & 077) == 0 && info.st_nlink == 1 && info.st_size <= kPrivateFileBytes &&
+        info.st_mtime >= notBefore)
+        read = ::read(fd, buffer, kPrivateFileBytes);
+    ::close(fd);
+    if (read <= 0)
+        return false;
+    text->assign(buffer, static_cast<size_t>(read));
+    return true;
+}
+
+std::optional<DWORD> COleServerObject::TakeCloseRequest(const std::string& storageFile, int containerProcess,
+                                                        std::time_t notBefore)
+{
+    const std::string request = CloseRequestFile(storageFile);
+    std::string text;
+    if (!ReadPrivateFile(request, notBefore, &text))
+        return std::nullopt;
+    // "OPTION PROCESS": made by the container this program watches.
+    char* end = nullptr;
+    const unsigned long option = std::strtoul(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != ' ' || option > OLECLOSE_PROMPTSAVE)
+        return std::nullopt;
+    const char* processText = end + 1;
+    const long process = std::strtol(processText, &end, 10);
+    if (end == processText || (*end != '\n' && *end != 0) || process <= 0 ||
+        (containerProcess > 0 && process != containerProcess))
+        return std::nullopt;
+    ::unlink(request.c_str());
+    return static_cast<DWORD>(option);
+}
+
+bool COleServerObject::AnswerCloseRequest(const std::string& storageFile, HRESULT outcome)
+{
+    const std::string answer = CloseAnswerFile(storageFile);
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X\n", static_cast<unsigned>(outcome));
+    int error = CreatePrivateFile(answer, text);
+    // An answer the container never read was for a close before this one.
+    if (error == EEXIST && ::unlink(answer.c_str()) == 0)
+        error = CreatePrivateFile(answer, text);
+    return error == 0;
 }
 
 HRESULT COleServerObject::SetHostNames(const std::string& containerName)
@@ -222,15 +347,10 @@ HRESULT COleServerObject::Unadvise(DWORD connection)
 
 bool COleServerObject::IsContainerReachable() const
 {
-    if (m_bContainerGone || (m_bContainerAdvised && m_sinks.empty()))
-        return false;
-    // The watch may not have heard yet: every container over the bus is asked for now.
-    for (const auto& [connection, sink] : m_sinks) {
-        const CBusObjectRef ref = CBusLink::RefOf(sink.Get());
-        if (!ref.IsNull() && CBusLink::NameOwner(ref.service).isEmpty())
-            return false;
-    }
-    return true;
+    // Only the bus's word that a container's name lost its owner (the watch), or the
+    // container's own Unadvise, ends the link; a question to the bus that fails or times
+    // out under load says nothing, so none is asked here.
+    return !m_bContainerGone && !(m_bContainerAdvised && m_sinks.empty());
 }
 
 void COleServerObject::WatchContainer(std::function<void()> onGone)
@@ -360,8 +480,16 @@ void COleServerObject::OnRemoteDataChange(const std::vector<std::uint8_t>& nativ
 
 void COleServerObject::OnRemoteSave()
 {
-    if (m_pSite)
-        m_pSite->SaveObject();
+    // The container's storage takes the update through its site; a failure is kept for
+    // the Close under way and told to the container at once otherwise.
+    if (m_pSite) {
+        if (const HRESULT hr = m_pSite->SaveObject(); FAILED(hr)) {
+            std::fprintf(stderr, "embedding: the container's storage did not take the update\n");
+            m_siteSaveResult = hr;
+            if (!m_bClosed)
+                m_pSite->OnServerError(hr);
+        }
+    }
     const auto sinks = m_sinks;
     for (const auto& [connection, sink] : sinks)
         sink->OnSave();
@@ -403,8 +531,9 @@ bool COleServerObject::ShowInServer(bool show)
         m_startResult = E_FAIL;
         return false;
     }
-    // A request a program before left unread would close the new one at once.
-    QFile::remove(QString::fromStdString(CloseRequestFile(file)));
+    // A request or an answer a program before left would be taken for this one's.
+    ::unlink(CloseRequestFile(file).c_str());
+    ::unlink(CloseAnswerFile(file).c_str());
     m_startResult = CoStartLocalServer(m_clsid, OpenArguments(file, name), &m_serverProcess);
     if (FAILED(m_startResult))
         return false;

@@ -12,8 +12,10 @@
 // the site hears when the program has ended (the program watches the container's process
 // in turn). The container's Close (and its last Release, which closes as one that saves)
 // reaches that program with its option, over the bus or as a request file beside the
-// storage file, and waits, bounded, until the program has closed the window, so that the
-// update a save delivers reaches the container before it lets go.
+// storage file, and waits until the program has decided the window's fate (bounded by the
+// link's call timeout, but as long as the user takes to answer a prompt), so that the
+// update a save delivers reaches the container's storage, through the site the object
+// still holds, before it lets go; a save that failed is told to the container.
 // In the server program the same object serves a container's document, tells the
 // container's sinks of updates and of closing (SendUpdate, SendClose), and hands the
 // container's Close on to the program (OnContainerClose).
@@ -21,9 +23,11 @@
 #include "platform/com/CComPtr.h"
 #include "platform/com/GUID.h"
 #include <atomic>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,9 +44,23 @@ public:
     // program opens the document.
     static constexpr int kServerWatchMs = 250;
     // Beside the storage file, the request of a container's Close to the program started
-    // on that file: the option's number.
+    // on that file (the option's number and the container's process number), and the
+    // program's answer (the outcome's status) once the window's fate is decided. Both are
+    // made exclusively, readable by the user alone, and read without following a link or
+    // blocking; one that is not the user's regular file, or older than its reader's
+    // question, is ignored. The container removes both once answered.
     static constexpr const char* kCloseRequestSuffix = ".close";
+    static constexpr const char* kCloseAnswerSuffix = ".close-answer";
     static std::string CloseRequestFile(const std::string& storageFile) { return storageFile + kCloseRequestSuffix; }
+    static std::string CloseAnswerFile(const std::string& storageFile) { return storageFile + kCloseAnswerSuffix; }
+    // In the program started on the storage file: the option of a request the container
+    // (its process number, when known) made since notBefore; a request taken is removed,
+    // one that is none of the container's is left alone.
+    static std::optional<DWORD> TakeCloseRequest(const std::string& storageFile, int containerProcess,
+                                                 std::time_t notBefore);
+    // In that program: the request's outcome told to the container; false when the answer
+    // could not be made.
+    static bool AnswerCloseRequest(const std::string& storageFile, HRESULT outcome);
     COleServerObject(CComModule& module, REFCLSID clsid, std::unique_ptr<COleServerDoc> document);
     virtual ~COleServerObject();
     COleServerObject(const COleServerObject&) = delete;
@@ -80,8 +98,11 @@ public:
     // containers have left the bus (ended or crashed) without closing it.
     void WatchContainer(std::function<void()> onGone);
     // In the server program: onClose runs once, from the event loop, with the option of
-    // the container's Close; from then on the container's end is not watched.
-    void OnContainerClose(std::function<void(DWORD saveOption)> onClose) { m_onContainerClose = std::move(onClose); }
+    // the container's Close; from then on the container's end is not watched. Its status
+    // answers the container's Close (over the bus the call waits for it): S_OK once the
+    // window has closed, OLE_E_PROMPTSAVECANCELLED when the user kept it, another failure
+    // when the update could not be sent.
+    void OnContainerClose(std::function<HRESULT(DWORD saveOption)> onClose) { m_onContainerClose = std::move(onClose); }
 
     // IDataObject
     HRESULT GetData(UINT format, DWORD aspect, std::vector<std::uint8_t>* data) override;
@@ -98,10 +119,19 @@ private:
     // The server program ended: the site is told its window has gone.
     void OnServerEnded();
     // In the container: the program that shows the document closes it as the option says;
-    // waits, bounded, until it has (its update and its closing heard meanwhile).
-    void CloseInServer(DWORD saveOption);
-    // Runs the event loop until done holds or the link's bound has passed.
-    static bool WaitUntil(const std::function<bool()>& done);
+    // waits until it has (its update and its closing heard meanwhile): bounded by the
+    // link's call timeout, but as long as the user takes for a prompt. The outcome: S_OK,
+    // OLE_E_PROMPTSAVECANCELLED, or why the drawing may not have reached the storage.
+    HRESULT CloseInServer(DWORD saveOption);
+    HRESULT CloseThroughRequestFile(DWORD saveOption);
+    // The files beside the storage: made exclusively (the errno, 0 when made; EEXIST when
+    // one is there), and read only as the user's own small regular files.
+    static constexpr int kPrivateFileBytes = 64;
+    static int CreatePrivateFile(const std::string& path, const std::string& text);
+    static bool ReadPrivateFile(const std::string& path, std::time_t notBefore, std::string* text);
+    // Runs the event loop until done holds or timeoutMs has passed (never with
+    // CBusLink::kNoTimeout).
+    static bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
     // The document shown by the program that serves the class on the session bus.
     bool ShowThroughLink();
     // Lets go of that program's object; calls: whether it is still asked to stop telling.
@@ -139,8 +169,12 @@ private:
     // is told when they have gone, and whether a container advised the object at all.
     std::vector<int> m_containerWatches;
     std::function<void()> m_onContainerGone;
-    std::function<void(DWORD)> m_onContainerClose;
+    std::function<HRESULT(DWORD)> m_onContainerClose;
     bool m_bContainerClosed = false;
+    // In the container: closed once (a Close, or the last Release as one), and the
+    // status of the site's saves the program's updates asked for meanwhile.
+    bool m_bClosed = false;
+    HRESULT m_siteSaveResult = S_OK;
     // The file the server program was started on.
     std::string m_serverFile;
     bool m_bContainerAdvised = false;

@@ -442,21 +442,34 @@ TEST_F(CDesktopProgramTest, AContainersCloseClosesTheWindowAsItsOptionSays)
         ASSERT_EQ(view->GetDocument()->SaveToPath(edited), 1);
         m_messages.messages.clear();
         m_messages.replies = c.replies;
+        // The request as the container makes it: its own, private, naming its process.
         const QString request = QString::fromStdString(COleServerObject::CloseRequestFile(item));
+        const QString answer = QString::fromStdString(COleServerObject::CloseAnswerFile(item));
         {
             QFile file(request);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray::number(c.option));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            file.write(QByteArray::number(c.option) + ' ' + QByteArray::number(container.processId()) + '\n');
         }
         const QDeadlineTimer deadline(30000);
         const auto settled = [&] {
-            return !QFile::exists(request) && bool(window) == c.windowStays && frame->isVisible() == c.windowStays;
+            return !QFile::exists(request) && QFile::exists(answer) && bool(window) == c.windowStays &&
+                   frame->isVisible() == c.windowStays;
         };
         while (!settled() && !deadline.hasExpired()) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        EXPECT_FALSE(QFile::exists(request)) << "the request is answered";
+        EXPECT_FALSE(QFile::exists(request)) << "the request is taken";
+        {
+            // Answered with the window's fate: closed, or kept by the user's Cancel.
+            QFile file(answer);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the request is answered";
+            EXPECT_EQ(file.readAll(), c.windowStays ? "8004000C\n" : "00000000\n");
+            EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                << "the answer is the user's alone";
+            file.remove();
+        }
         EXPECT_EQ(bool(window), c.windowStays);
         ASSERT_EQ(m_messages.messages.size(), c.asked ? 1u : 0u);
         if (c.asked)

@@ -158,10 +158,11 @@ TEST_F(CorvaneTestContainerEmbeddingTest, AnInsertedDrawingIsShownStoredAndReadB
 TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhoseUpdateIsReadBack)
 {
     // The stand-in stays open until the container's close request comes (at most 30 s),
-    // which it answers by removing it, keeping what it asked.
+    // which it takes (keeping what it asked) and answers as done, in a file of the user's.
     const std::string closed = dir.File("closed.txt");
     UseStandIn("i=0; while [ ! -e \"$3.close\" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
-               "cat \"$3.close\" > '" + closed + "'; rm -f \"$3.close\"\n");
+               "cat \"$3.close\" > '" + closed + "'; rm -f \"$3.close\"\n"
+               "(umask 077; printf '00000000\\n' > \"$3.close-answer\")\n");
 
     const std::string storage = dir.File("item store.qvd");
     // A request a program before left unread closes nothing.
@@ -191,8 +192,11 @@ TEST_F(CorvaneTestContainerEmbeddingTest, TheOpenVerbStartsTheServerProgramWhose
                                "verb -7 not known\n";
     const std::string released = "released\nloaded CorvaneDraw.Drawing " + after + "\n";
     EXPECT_TRUE(run.out == opened + released || run.out == opened + "object closed\n" + released) << run.out;
-    // Released without a Close: the program was asked to close as by a Close that saves.
-    EXPECT_EQ(Bytes(closed), "0");
+    // Released without a Close: the program was asked to close as by a Close that saves,
+    // by this container's process; nothing is left beside the storage.
+    EXPECT_TRUE(std::regex_match(Bytes(closed), std::regex("0 [0-9]+\n"))) << Bytes(closed);
+    EXPECT_FALSE(std::filesystem::exists(storage + ".close"));
+    EXPECT_FALSE(std::filesystem::exists(storage + ".close-answer"));
     // The container's process comes last, for the program to watch.
     const std::string expected = "-Embedding\n-Item\n" + storage + "\n-Container\nCorvane Test Container\n";
     const std::string given = Bytes(arguments);

@@ -122,12 +122,14 @@ inline bool Shows(qint64 program, const QString& window)
 }
 
 // Answers the box with the key of a button ("y", "n"), again while that same box stands
-// (a key sent to a window that has gone reaches nothing), until it has gone.
+// (a key sent to a window that has gone reaches nothing), until it has gone. Gone means
+// missing from two searches in a row: a search that meets a window being destroyed may
+// come back empty.
 inline bool AnswerMessage(qint64 program, const QString& box, const char* key)
 {
     return WaitFor([&] {
         XdoTool({"windowfocus", "--sync", box});
         XdoTool({"key", "--window", box, key});
-        return WaitFor([&] { return !Shows(program, box); }, 3000);
+        return WaitFor([&] { return !Shows(program, box) && !Shows(program, box); }, 3000);
     });
 }

@@ -26,10 +26,8 @@ HRESULT COleClientItem::CloseObject(DWORD saveOption)
 {
     if (!m_pObject)
         return E_UNEXPECTED;
-    // In the order a container lets go: its sink first, then the object closed.
-    if (m_adviseConnection)
-        m_pObject->Unadvise(m_adviseConnection);
-    m_adviseConnection = 0;
+    // The sink and the object stay until the window's fate is decided: the update a close
+    // sends comes back through them.
     const HRESULT hr = m_pObject->Close(saveOption);
     ReleaseObject();
     return hr;
@@ -41,8 +39,14 @@ void COleClientItem::ReleaseObject()
         m_pObject->Unadvise(m_adviseConnection);
     m_adviseConnection = 0;
     m_pData.Reset();
-    m_pPersist.Reset();
     m_pObject.Reset();
+    // The persistence pointer goes last and stays usable while it goes: the object's last
+    // reference closes it as a Close that saves, whose update is stored through this site
+    // (SaveObject), which reads the object through this pointer.
+    if (IPersistStreamInit* last = m_pPersist.Get()) {
+        last->Release();
+        m_pPersist.Detach();
+    }
     m_extent = SIZE{0, 0};
     m_picture.clear();
     m_stored.clear();

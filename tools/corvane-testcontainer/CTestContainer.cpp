@@ -1,4 +1,5 @@
 #include "CTestContainer.h"
+#include "platform/com/CBusLink.h"
 #include "platform/com/CComVariant.h"
 
 #include "platform/com/ComActivation.h"
@@ -410,6 +411,18 @@ bool CTestContainer::Execute(const std::string& line)
         m_item->SetContainerName(words[1]);
         setWindowTitle(QString::fromStdString(words[1]));
         Print("named " + words[1]);
+        return true;
+    }
+    if (command == "calltimeout" && words.size() == 2) {
+        // The link's call timeout, shorter for a session that waits past it.
+        char* end = nullptr;
+        const long milliseconds = std::strtol(words[1].c_str(), &end, 10);
+        if (!end || *end != 0 || milliseconds <= 0 || milliseconds > 600000) {
+            Print("error: no call timeout " + words[1]);
+            return true;
+        }
+        CBusLink::SetCallTimeout(static_cast<int>(milliseconds));
+        Print("call timeout " + words[1]);
         return true;
     }
     if (command == "show" && words.size() == 1) {

@@ -2,8 +2,9 @@
 // own: its interfaces, the stream loaded (a refused one keeps nothing) and saved with the
 // dirty state, the extent and the picture by aspect and format, the verbs' results, the
 // module held while the object lives, a document whose code throws reaching the
-// container as a status code, updates that report a container that let go, and the
-// container's close handed to the program with its option.
+// container as a status code, updates that report a container that let go, the
+// container's close handed to the program with its option, and the request files of a
+// close without a bus, taken only when they are the container's own.
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
 #include "platform/com/CComModule.h"
@@ -19,7 +20,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -186,7 +194,10 @@ TEST_F(COleServerObjectTest, AnUpdateIsDeliveredOnlyWhileItsContainerHoldsOn)
     int gone = 0;
     object->WatchContainer([&] { ++gone; });
     std::vector<DWORD> closes;
-    object->OnContainerClose([&](DWORD option) { closes.push_back(option); });
+    object->OnContainerClose([&](DWORD option) {
+        closes.push_back(option);
+        return S_OK;
+    });
     EXPECT_TRUE(object->SendUpdate({'D', '1'}));
     EXPECT_EQ(sink.changes, 1);
 
@@ -320,3 +331,88 @@ TEST_F(COleServerObjectTest, WhatTheDocumentThrowsReachesTheContainerAsAStatusCo
 }
 
 } // namespace
+
+TEST_F(COleServerObjectTest, ACloseRequestIsTakenOnlyWhenTheContainerMadeIt)
+{
+    TempDir folder;
+    const std::string storage = folder.File("item.qvd");
+    const std::string request = COleServerObject::CloseRequestFile(storage);
+    const std::string elsewhere = folder.File("elsewhere");
+    constexpr int kContainer = 4242;
+    const std::time_t since = std::time(nullptr) - 1;
+    const auto make = [](const std::string& path, const std::string& text, mode_t mode) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ASSERT_EQ(::fchmod(fd, mode), 0);
+        ::close(fd);
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> place;
+        std::optional<DWORD> taken;
+    };
+    std::vector<Case> cases = {
+        {"the container's own", [&] { make(request, "2 4242\n", 0600); }, OLECLOSE_PROMPTSAVE},
+        {"another process's", [&] { make(request, "1 999\n", 0600); }, std::nullopt},
+        {"readable by others", [&] { make(request, "1 4242\n", 0644); }, std::nullopt},
+        {"no option", [&] { make(request, "7 4242\n", 0600); }, std::nullopt},
+        {"no process", [&] { make(request, "1\n", 0600); }, std::nullopt},
+        {"stale",
+         [&] {
+             make(request, "1 4242\n", 0600);
+             const utimbuf old{since - 600, since - 600};
+             ::utime(request.c_str(), &old);
+         },
+         std::nullopt},
+        {"a link to a good request",
+         [&] {
+             make(elsewhere, "1 4242\n", 0600);
+             ASSERT_EQ(::symlink(elsewhere.c_str(), request.c_str()), 0);
+         },
+         std::nullopt},
+        {"a second name of a good request",
+         [&] {
+             make(elsewhere, "1 4242\n", 0600);
+             ASSERT_EQ(::link(elsewhere.c_str(), request.c_str()), 0);
+         },
+         std::nullopt},
+        // Read without blocking: a pipe of that name would freeze a blocking reader.
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(request.c_str(), 0600), 0); }, std::nullopt},
+    };
+    // Only root can give a file to another user.
+    if (::geteuid() == 0)
+        cases.push_back({"another user's",
+                         [&] {
+                             make(request, "1 4242\n", 0600);
+                             ASSERT_EQ(::chown(request.c_str(), 4321, static_cast<gid_t>(-1)), 0);
+                         },
+                         std::nullopt});
+    for (const Case& c : cases) {
+        c.place();
+        EXPECT_EQ(COleServerObject::TakeCloseRequest(storage, kContainer, since), c.taken) << c.what;
+        struct stat info {};
+        // A request taken is removed; anything else is left to whoever made it.
+        EXPECT_EQ(::lstat(request.c_str(), &info) == 0, !c.taken.has_value()) << c.what;
+        ::unlink(request.c_str());
+        ::unlink(elsewhere.c_str());
+    }
+
+    // The answer: made exclusively and private, the status in hexadecimal; a later answer
+    // takes the place of one never read.
+    const std::string answer = COleServerObject::CloseAnswerFile(storage);
+    ASSERT_TRUE(COleServerObject::AnswerCloseRequest(storage, S_OK));
+    ASSERT_TRUE(COleServerObject::AnswerCloseRequest(storage, OLE_E_PROMPTSAVECANCELLED));
+    struct stat info {};
+    ASSERT_EQ(::lstat(answer.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    char text[32] = {};
+    FILE* file = std::fopen(answer.c_str(), "r");
+    ASSERT_TRUE(file);
+    EXPECT_GT(std::fread(text, 1, sizeof text - 1, file), 0u);
+    std::fclose(file);
+    EXPECT_STREQ(text, "8004000C\n");
+    ::unlink(answer.c_str());
+}

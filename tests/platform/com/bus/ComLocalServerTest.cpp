@@ -22,7 +22,9 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <csignal>
+#include <limits>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -216,6 +218,37 @@ TEST_F(ComLocalServerTest, AProgramThatEndsGivesErrorsAndTellsItsWatchers)
     CComPtr<IDispatch> again = Activate(kCounter, &hr);
     EXPECT_EQ(hr, S_OK);
     EXPECT_NE(CBusLink::RefOf(again.Get()).service, owner);
+}
+
+TEST_F(ComLocalServerTest, OnlyTheBusSignalOfAPeersEndEndsItsWatch)
+{
+    CComPtr<IDispatch> counter = Activate(kCounter);
+    ASSERT_TRUE(counter);
+    const QString owner = CBusLink::RefOf(counter.Get()).service;
+    // The bus answers questions about processes later than a call waits: a watch begun
+    // then, and the question itself, take the live peer for nothing but alive.
+    struct SlowBus
+    {
+        SlowBus() { CBusLink::SetQuestionDelay(std::numeric_limits<int>::max()); }
+        ~SlowBus() { CBusLink::SetQuestionDelay(0); }
+    };
+    auto slow = std::make_unique<SlowBus>();
+    bool gone = false;
+    const int watch = CBusLink::WatchPeer(owner, [&gone] { gone = true; });
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gone) << "a question that timed out ended the watch";
+    EXPECT_FALSE(CBusLink::HasNoOwner(owner));
+    Call alive;
+    Invoke(counter.Get(), u"Value", DISPATCH_PROPERTYGET, {}, alive);
+    EXPECT_EQ(alive.hr, S_OK);
+    // The bus's signal still tells the peer's real end.
+    ASSERT_GT(ServerProcess(), 0u);
+    kill(static_cast<pid_t>(ServerProcess()), SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return gone; }));
+    slow.reset();
+    EXPECT_TRUE(CBusLink::HasNoOwner(owner));
+    CBusLink::Unwatch(watch);
 }
 
 TEST_F(ComLocalServerTest, ACallThatHangsEndsInATimeout)

@@ -289,18 +289,29 @@ TEST_F(COleServerObjectLinkTest, TheContainersCloseReachesTheProgramBeforeTheCon
         int option; // -1: the last reference let go without a Close
         const char* siteHeard;
         const char* held;
+        const char* stream;
+        HRESULT closed = S_OK;
     };
     // A close that saves (and a release, which closes as one) has the update delivered and
-    // the container's storage written before the call returns; the others only close.
-    for (const Case& c : {Case{"save", int(OLECLOSE_SAVEIFDIRTY), "shown;save;hidden;", "Da+"},
-                          Case{"no save", int(OLECLOSE_NOSAVE), "shown;hidden;", "Da"},
-                          Case{"prompt", int(OLECLOSE_PROMPTSAVE), "shown;hidden;", "Da"},
-                          Case{"release", -1, "shown;save;hidden;", nullptr}}) {
+    // the container's storage written before the call returns; the others only close. A
+    // prompt waits for the user's answer past the link's call timeout: Yes stores, Cancel
+    // fails the Close with its own code.
+    const int timeout = CBusLink::CallTimeout();
+    for (const Case& c : {Case{"save", int(OLECLOSE_SAVEIFDIRTY), "shown;save;hidden;", "Da+", "Da"},
+                          Case{"no save", int(OLECLOSE_NOSAVE), "shown;hidden;", "Da", "Da"},
+                          Case{"prompt", int(OLECLOSE_PROMPTSAVE), "shown;hidden;", "Da", "Da"},
+                          Case{"prompt, Yes late", int(OLECLOSE_PROMPTSAVE), "shown;save;hidden;", "Dy+", "Dy"},
+                          Case{"prompt, Cancel late", int(OLECLOSE_PROMPTSAVE), "shown;hidden;", "Dc", "Dc",
+                               OLE_E_PROMPTSAVECANCELLED},
+                          Case{"release", -1, "shown;save;hidden;", nullptr, "Da"}}) {
         Site site;
-        COleServerObject* object = MakeInProcess(site, "Da");
+        COleServerObject* object = MakeInProcess(site, c.stream);
         ASSERT_EQ(object->DoVerb(OLEIVERB_OPEN), S_OK) << c.how;
         if (c.option >= 0) {
-            EXPECT_EQ(object->Close(static_cast<DWORD>(c.option)), S_OK) << c.how;
+            // The late answers come after this timeout.
+            CBusLink::SetCallTimeout(500);
+            EXPECT_EQ(object->Close(static_cast<DWORD>(c.option)), c.closed) << c.how;
+            CBusLink::SetCallTimeout(timeout);
             EXPECT_EQ(site.heard, c.siteHeard) << c.how;
             EXPECT_EQ(Saved(object), c.held) << c.how;
         }

@@ -3,7 +3,8 @@
 // opening, and then, as a user's File > Update and closing would, sends the document with
 // "+" added to the object's containers and tells them the window has closed. With
 // CORVANE_EMBED_TEST_SERVER=keep the window stays open until a container closes the
-// object: a close that saves sends the document with "+" first, the others only close.
+// object: a close that saves sends the document with "+" first, the others only close
+// (but a prompt on a document "?y..." or "?c..." is answered late, Yes or Cancel).
 // It ends when killed, when its bus has gone, or at the latest after a minute.
 #include "BytesDocument.h"
 #include "platform/com/CClassFactory.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QEventLoop>
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@ namespace {
 
 const CLSID kBytes = GUID::FromText("{0DDC0DE0-0000-4000-8000-0000000000B5}");
 constexpr int kLifetimeMs = 60000;
+constexpr int kLateAnswerMs = 1500;
 const int g_anchor = 0;
 
 } // namespace
@@ -56,12 +59,25 @@ int main(int argc, char** argv)
             return true;
         });
         object->OnContainerClose([object](DWORD option) {
-            if (option == OLECLOSE_SAVEIFDIRTY) {
-                std::vector<std::uint8_t> edited = static_cast<BytesDocument*>(object->GetDocument())->bytes;
+            std::vector<std::uint8_t> edited = static_cast<BytesDocument*>(object->GetDocument())->bytes;
+            // A document "?y..." or "?c..." stands for a user who answers the prompt Yes or
+            // Cancel only after the container's link would have timed out.
+            const char answer = option == OLECLOSE_PROMPTSAVE && edited.size() >= 2 ? char(edited[1]) : 0;
+            if (answer == 'y' || answer == 'c') {
+                QEventLoop user;
+                QTimer::singleShot(kLateAnswerMs, &user, &QEventLoop::quit);
+                user.exec();
+            }
+            if (answer == 'c') {
+                object->SendClose();
+                return OLE_E_PROMPTSAVECANCELLED;
+            }
+            if (option == OLECLOSE_SAVEIFDIRTY || answer == 'y') {
                 edited.push_back('+');
                 object->SendUpdate(edited);
             }
             object->SendClose();
+            return S_OK;
         });
         return static_cast<IUnknown*>(static_cast<IOleObject*>(object));
     });
