@@ -126,6 +126,11 @@ TEST_F(CorvaneScriptTest, AnUncaughtErrorNamesTheScriptsOwnLine)
          ":4: Error: Automation server can't create object: No.Such.Class (Class not registered) (0x80040154)"},
         {"thrown by the script", "var a = 1;\nthrow new RangeError(\"own\");\n", ":2: RangeError: own"},
         {"a value thrown", "function f() {\n  throw 5;\n}\nf();\n", ":2: uncaught exception: 5"},
+        // The engine places the overflow at the first line of the call that could not start.
+        {"a recursion too deep", "function f(n) {\n  return f(n + 1) + 1;\n}\nf(0);\n",
+         ":2: RangeError: Maximum call stack size exceeded."},
+        {"thrown in a promise's reaction", "Promise.resolve(1).then(function () {\n  throw new Error(\"later\");\n});\n",
+         ":2: Error: later (in a promise)"},
         // Not asked for its text: the proxy's trap would print.
         {"an object thrown", "\nthrow new Proxy({}, { get: function () { console.log(\"asked\"); } });\n",
          ":2: uncaught exception\n"},
@@ -136,6 +141,35 @@ TEST_F(CorvaneScriptTest, AnUncaughtErrorNamesTheScriptsOwnLine)
         EXPECT_NE(run.err.find(dir.File("script.js") + c.report), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.out.find("asked"), std::string::npos) << c.what;
     }
+}
+
+// An error the host raises names the script's line that called the member, as the
+// script's own errors do; promise reactions run once the script has run, and a rejection
+// the script handles ends nothing. --help is no file's name.
+TEST_F(CorvaneScriptTest, HostErrorsNameTheScriptsLineAndPromisesRun)
+{
+    const HostRun run = Script(R"JS(
+var c = new ActiveXObject("CorvaneTest.Counter");
+var own = new Error("own");
+try {
+    c.Increment("many");
+} catch (e) {
+    console.log(e.fileName === own.fileName, e.lineNumber, own.lineNumber, e.description);
+}
+Promise.resolve(2).then(function (n) { console.log("reaction", n); throw new Error("handled"); })
+    .catch(function (e) { console.log("caught", e.message); return c.Increment(1); })
+    .then(function (n) { console.log("then", n); });
+console.log("script ran");
+)JS");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "true 5 3 Type mismatch\nscript ran\nreaction 2\ncaught handled\nthen 1\ncounter module unloaded\n");
+
+    const HostRun help = RunHost(CORVANE_SCRIPT, {QStringLiteral("--help")}, Registry());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: corvane-script [--page] FILE.js", 0), 0u) << help.out;
+    const HostRun unknown = RunHost(CORVANE_SCRIPT, {QStringLiteral("--pages"), QStringLiteral("x.js")}, Registry());
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("usage:"), std::string::npos) << unknown.err;
 }
 
 // Without a display the host runs off screen, and nothing a script can reach shows where
