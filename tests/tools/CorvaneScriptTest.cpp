@@ -131,6 +131,9 @@ TEST_F(CorvaneScriptTest, AnUncaughtErrorNamesTheScriptsOwnLine)
          ":2: RangeError: Maximum call stack size exceeded."},
         {"thrown in a promise's reaction", "Promise.resolve(1).then(function () {\n  throw new Error(\"later\");\n});\n",
          ":2: Error: later (in a promise)"},
+        {"passed on by a then without a reaction",
+         "Promise.resolve(1).then(function () {\n  throw new Error(\"on\");\n}).then(function () {});\n",
+         ":2: Error: on (in a promise)"},
         // Not asked for its text: the proxy's trap would print.
         {"an object thrown", "\nthrow new Proxy({}, { get: function () { console.log(\"asked\"); } });\n",
          ":2: uncaught exception\n"},

@@ -352,33 +352,73 @@ const char kBootstrap[] = R"JS(
     globals.console = consoleObject;
 
     // A promise's reaction runs as a job once the script has run: one that throws rejects
-    // the promise its then made. Each such promise is watched, and one rejected with
-    // nothing of the script's reacting to it when every job has run fails the run.
+    // the promise its then made. The host wraps each reaction the script gives then, to
+    // note the promise a throw rejects (it calls nothing else of the script's: no species,
+    // no getter), and follows where the rejection goes: to a then that reacts to it, or on
+    // through thens that do not. A rejection that reaches no reaction when every job has
+    // run fails the run.
     var PromisePrototype = Promise.prototype;
     var promiseThen = uncurry(PromisePrototype.then);
     var MapOfPromises = Map;
-    var handled = new MapOfPromises();
-    var rejections = record(), rejectionCount = 0;
+    var handled = new MapOfPromises();  // a promise: true once a then reacts to its rejection
+    var onward = new MapOfPromises();   // a promise: the promises that thens without a reaction made of it
+    var thrown = record(), thrownCount = 0;
     function then(onFulfilled, onRejected) {
-        var derived = promiseThen(this, onFulfilled, onRejected);
-        mapSet(handled, this, true);
-        promiseThen(derived, undefined, function (reason) {
-            var rejection = record();
-            rejection.promise = derived;
-            rejection.reason = reason;
-            rejections[rejectionCount++] = rejection;
-        });
+        var derived;
+        function watched(reaction) {
+            if (typeof reaction !== 'function')
+                return reaction;
+            return function (value) {
+                try {
+                    return reaction(value);
+                } catch (e) {
+                    var rejection = record();
+                    rejection.promise = derived;
+                    rejection.reason = e;
+                    thrown[thrownCount++] = rejection;
+                    throw e;
+                }
+            };
+        }
+        derived = promiseThen(this, watched(onFulfilled), watched(onRejected));
+        if (typeof onRejected === 'function') {
+            mapSet(handled, this, true);
+        } else {
+            var next = mapGet(onward, this);
+            if (next === undefined) {
+                next = record();
+                next.count = 0;
+                mapSet(onward, this, next);
+            }
+            next[next.count++] = derived;
+        }
         return derived;
     }
     defineProperty(PromisePrototype, 'then', method(then));
-    // The reasons of the rejections nothing handled, one at a time (undefined past them).
+    // Whether a rejection of the promise reaches a promise with no reaction to it.
+    function unreacted(promise) {
+        var pending = record(), count = 0;
+        pending[count++] = promise;
+        while (count > 0) {
+            var p = pending[--count];
+            if (mapHas(handled, p))
+                continue;
+            var next = mapGet(onward, p);
+            if (next === undefined || next.count === 0)
+                return true;
+            for (var i = 0; i < next.count; ++i)
+                pending[count++] = next[i];
+        }
+        return false;
+    }
+    // The reasons of the rejections nothing reacted to, one at a time (undefined past them).
     globals.unhandled = function (index) {
-        for (var i = 0, found = 0; i < rejectionCount; ++i) {
-            if (mapHas(handled, rejections[i].promise))
+        for (var i = 0, found = 0; i < thrownCount; ++i) {
+            if (!unreacted(thrown[i].promise))
                 continue;
             if (found++ === index) {
                 var reason = record();
-                reason.value = rejections[i].reason;
+                reason.value = thrown[i].reason;
                 return reason;
             }
         }
