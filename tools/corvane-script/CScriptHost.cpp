@@ -218,7 +218,6 @@ const char kBootstrap[] = R"JS(
         defineProperty(e, 'fileName', field(file));
         defineProperty(e, 'lineNumber', field(line));
     }
-    var mismatch = 0x80020005 | 0;
     var globals = record();
     globals.wrap = wrap;
     globals.error = error;
@@ -231,12 +230,12 @@ const char kBootstrap[] = R"JS(
     // no conversion to text, no getter, no trap.
     globals.ActiveXObject = function ActiveXObject(progId, initialisation) {
         if (typeof progId !== 'string')
-            throw error('ActiveXObject needs a ProgID as text', mismatch);
+            throw host.mismatch('ActiveXObject needs a ProgID as text');
         var settings = null;
         if (initialisation !== undefined) {
             settings = settingsOf(initialisation);
             if (settings === null)
-                throw error('ActiveXObject initialises an object only from an object of values', mismatch);
+                throw host.mismatch('ActiveXObject initialises an object only from an object of values');
         }
         var object = host.create(progId, settings !== null);
         for (var i = 0; settings !== null && i < settings.count; ++i)
@@ -245,7 +244,7 @@ const char kBootstrap[] = R"JS(
     };
     globals.ConnectObject = function ConnectObject(object, prefix) {
         if (typeof prefix !== 'string')
-            throw error('ConnectObject needs a prefix as text', mismatch);
+            throw host.mismatch('ConnectObject needs a prefix as text');
         host.connect(object, prefix);
     };
     globals.CollectGarbage = function CollectGarbage() { host.collectGarbage(); };
@@ -692,6 +691,11 @@ QJSValue CScriptHost::NewError(HRESULT code, const QString& text)
         }
     }
     return error;
+}
+
+QJSValue CScriptHost::mismatch(const QString& text)
+{
+    return NewError(DISP_E_TYPEMISMATCH, text);
 }
 
 void CScriptHost::ThrowError(HRESULT code, const QString& text)

@@ -65,6 +65,8 @@ public:
     // An object that is neither a proxy nor a function, whose own properties can be looked
     // at without running anything of the script's.
     Q_INVOKABLE bool isPlain(const QJSValue& value) const;
+    // The type mismatch error with the text, for the host's script code to throw.
+    Q_INVOKABLE QJSValue mismatch(const QString& text);
     // A real array (no proxy of one).
     Q_INVOKABLE bool isArray(const QJSValue& value) const { return value.isArray(); }
     // The text the host shows for an object without asking it: one of its own objects' name,
