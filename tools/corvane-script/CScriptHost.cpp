@@ -212,8 +212,8 @@ const char kBootstrap[] = R"JS(
         return e;
     }
     // Where an error the host raises arose: the page's line that called the host (the
-    // first frame of its stack outside the host's own code), as the engine gives a page's
-    // own errors their file and line.
+    // innermost frame of its stack in the page's file), as the engine gives a page's own
+    // errors their file and line.
     function place(e, file, line) {
         defineProperty(e, 'fileName', field(file));
         defineProperty(e, 'lineNumber', field(line));
@@ -352,9 +352,9 @@ const char kBootstrap[] = R"JS(
 
     // A promise's reaction runs as a job once the script has run: one that throws rejects
     // the promise its then made. The host wraps each reaction the script gives then, to
-    // note the promise a throw rejects (it calls nothing else of the script's: no species,
-    // no getter), and follows where the rejection goes: to a then that reacts to it, or on
-    // through thens that do not. A rejection that reaches no reaction when every job has
+    // note the promise a throw rejects (calling nothing of the script's beyond what then
+    // itself calls), and follows where the rejection goes: to a then that reacts to it, or
+    // on through thens that do not. A rejection that reaches no reaction when every job has
     // run fails the run.
     var PromisePrototype = Promise.prototype;
     var promiseThen = uncurry(PromisePrototype.then);

@@ -20,7 +20,7 @@
 #include <QJSEngine>
 #include <QJSValue>
 #include <QObject>
-#include <QPointer>
+#include <QStringList>
 #include <set>
 #include <memory>
 
