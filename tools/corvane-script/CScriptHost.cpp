@@ -232,7 +232,7 @@ const char kBootstrap[] = R"JS(
         if (typeof progId !== 'string')
             throw host.mismatch('ActiveXObject needs a ProgID as text');
         var settings = null;
-        if (initialisation !== undefined) {
+        if (initialisation !== undefined && initialisation !== null) {
             settings = settingsOf(initialisation);
             if (settings === null)
                 throw host.mismatch('ActiveXObject initialises an object only from an object of values');
