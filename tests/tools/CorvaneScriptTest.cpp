@@ -617,7 +617,7 @@ attempt(function () { return Object.prototype.toString.call(c); });
 )JS"},
     {"accessors on the prototypes", R"JS(
 var names = ['get', 'set', 'value', 'writable', 'enumerable', 'configurable', 'number', 'description', 'message',
-             'length', 'count', 'name', '0', '1', 'then'];
+             'length', 'count', 'name', '0', '1', 'then', 'scriptObject'];
 for (var i = 0; i < names.length; ++i)
     replace(Object.prototype, names[i], recorder(c), recorder(undefined));
 replace(Object.prototype, Symbol.toPrimitive, recorder(undefined), recorder(undefined));

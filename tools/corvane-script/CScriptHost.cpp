@@ -128,6 +128,9 @@ const char kBootstrap[] = R"JS(
             defineProperty(wrapper, key, member(key));
         }
         freeze(wrapper);
+        // The engine's object for the host's keeps the script's object in turn (defined, so
+        // that no setter a script put on a prototype is asked), for the host to compare.
+        defineProperty(object, 'scriptObject', fixed(wrapper));
         return wrapper;
     }
     // An own data property's value as a record { value }; null for a missing key or an
@@ -433,7 +436,8 @@ QString Hex(HRESULT code) { return QString::asprintf("0x%08X", static_cast<unsig
 const QString kBootstrapName = QStringLiteral("<corvane-script>");
 
 // Where a host's object keeps its script object (on the engine's own object for it, which
-// no script ever holds): the host finds a wrapper by comparing that very object.
+// no script ever holds; the host's script code defines it): the host finds a wrapper by
+// comparing that very object.
 const QString kScriptObjectKey = QStringLiteral("scriptObject");
 
 // What the engine says when a script recurses too deep: its innermost frame is the call
@@ -715,9 +719,7 @@ QJSValue CScriptHost::Wrap(IDispatch* object, const QString& name)
     // functions hold it, and the engine deletes it once they are gone. The engine's object
     // for the wrapper keeps the script's object in turn, which the script never reaches.
     auto* wrapper = new CScriptObject(*this, object, name);
-    QJSValue own = m_engine->newQObject(wrapper);
-    const QJSValue script = m_wrap.call({own});
-    own.setProperty(kScriptObjectKey, script);
+    const QJSValue script = m_wrap.call({m_engine->newQObject(wrapper)});
     m_objects.insert(wrapper);
     return script;
 }
