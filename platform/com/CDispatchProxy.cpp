@@ -26,15 +26,12 @@ HRESULT DispatchStub(IUnknown* object, const QString& member, const QVariantList
         const QStringList names = in[0].toStringList();
         if (names.isEmpty() || names.size() > CBusMarshal::kMaxIds)
             return E_INVALIDARG;
+        // A name from the bus may hold a null character, which would cut it short.
         std::vector<std::u16string> texts;
-        std::vector<const OLECHAR*> pointers;
         for (const QString& name : names)
             texts.push_back(name.toStdU16String());
-        for (const std::u16string& text : texts)
-            pointers.push_back(text.c_str());
-        std::vector<DISPID> ids(pointers.size(), DISPID_UNKNOWN);
-        const HRESULT hr = dispatch->GetIDsOfNames(GUID_NULL, pointers.data(), static_cast<std::uint32_t>(pointers.size()),
-                                                   0, ids.data());
+        std::vector<DISPID> ids;
+        const HRESULT hr = DispatchIdsOfNames(dispatch, texts, ids);
         out = {CBusMarshal::WriteIds(ids)};
         return hr;
     }

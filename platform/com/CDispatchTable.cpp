@@ -3,8 +3,11 @@
 #include "ComBoundary.h"
 #include "platform/profile/CProfileFile.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <locale.h>
 #include <new>
 #include <utility>
 
@@ -44,6 +47,29 @@ bool NumberIn(const VARIANT& value, double& number)
 }
 
 bool IsText(VARTYPE type) { return type == VT_BSTR || type == VT_STR8; }
+
+// A text of a number beyond every range ("1e400", "-1e400", "1e-400") as the number a
+// script reads from it: infinite, or zero for one too small. The platform's conversion
+// refuses such a text as an overflow; here it counts as the number it names, so that each
+// kind has one rule for a number beyond every range, given as a number or as a text.
+bool NumberBeyondRange(const VARIANT& value, CComVariant& number)
+{
+    if (!IsText(value.vt))
+        return false;
+    CComVariant converted;
+    if (VariantChangeType(converted.Receive(), &value, 0, VT_R8) != DISP_E_OVERFLOW)
+        return false;
+    CComVariant text;
+    if (FAILED(VariantChangeType(text.Receive(), &value, 0, VT_STR8)))
+        return false;
+    // The text is a number in the C form (the conversion above checked it), read without
+    // the user's locale.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const char* digits = text.Get().pszVal ? text.Get().pszVal : "";
+    const double read = cLocale ? strtod_l(digits, nullptr, cLocale) : std::strtod(digits, nullptr);
+    number = CComVariant(VariantFromR8(read));
+    return true;
+}
 
 [[noreturn]] void Refuse(const std::string& name, const std::string& what)
 {
@@ -101,6 +127,9 @@ HRESULT Coerce(const VARIANT& value, VARTYPE type, const ValueLimit& rule, const
         const HRESULT hr = VariantCopy(out.Receive(), source);
         return hr == DISP_E_BADVARTYPE ? DISP_E_TYPEMISMATCH : hr;
     }
+    CComVariant beyond;
+    if (!IsText(type) && NumberBeyondRange(*source, beyond))
+        source = &beyond.Get();
     if (rule.use == ValueUse::Colour)
         return ToColour(*source, name, out);
     double number = 0;

@@ -26,3 +26,30 @@ void ClearExcepInfo(EXCEPINFO* info)
     SysFreeString(info->bstrHelpFile);
     *info = EXCEPINFO{};
 }
+
+HRESULT DispatchIdsOfNames(IDispatch* object, const std::vector<std::u16string>& names, std::vector<DISPID>& ids)
+{
+    ids.assign(names.size(), DISPID_UNKNOWN);
+    if (!object || names.empty())
+        return E_INVALIDARG;
+    const auto holdsNull = [](const std::u16string& name) { return name.find(u'\0') != std::u16string::npos; };
+    if (holdsNull(names[0]))
+        return DISP_E_UNKNOWNNAME;
+    // Only the names without a null are asked for, each answer put back in its place.
+    std::vector<const OLECHAR*> asked;
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (holdsNull(names[i]))
+            continue;
+        asked.push_back(names[i].c_str());
+        places.push_back(i);
+    }
+    std::vector<DISPID> answered(asked.size(), DISPID_UNKNOWN);
+    HRESULT hr = object->GetIDsOfNames(GUID_NULL, asked.data(), static_cast<std::uint32_t>(asked.size()), 0,
+                                       answered.data());
+    for (std::size_t i = 0; i < places.size(); ++i)
+        ids[places[i]] = answered[i];
+    if (SUCCEEDED(hr) && places.size() != names.size())
+        hr = DISP_E_UNKNOWNNAME;
+    return hr;
+}

@@ -8,6 +8,8 @@
 #include "IUnknown.h"
 #include "VARIANT.h"
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct ITypeInfo;
 
@@ -66,3 +68,10 @@ extern CORVANE_COM_API const IID IID_IDispatch;
 
 // Frees the texts of an EXCEPINFO and empties it.
 CORVANE_COM_API void ClearExcepInfo(EXCEPINFO* info);
+
+// GetIDsOfNames for names of any text: names[0] the member, the rest its argument names;
+// ids receives one identifier for each. The interface's names end at their first null
+// character, so a name holding one names nothing (it would find what stands before the
+// null): it gets DISPID_UNKNOWN and is never asked for, and the call DISP_E_UNKNOWNNAME.
+CORVANE_COM_API HRESULT DispatchIdsOfNames(IDispatch* object, const std::vector<std::u16string>& names,
+                                           std::vector<DISPID>& ids);

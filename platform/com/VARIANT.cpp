@@ -107,6 +107,9 @@ HRESULT ToInteger(const VARIANT& v, double low, double high, std::int64_t& out)
 
 std::string NumberText(double value, bool single)
 {
+    // Zero has one text: -0 is "0", as a script shows it.
+    if (value == 0)
+        return "0";
     char buffer[64];
     std::to_chars_result result = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value))
                                          : std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -7,11 +7,11 @@ DISPID DispatchIdOfName(IDispatch* object, const std::string& name)
     if (!object)
         return DISPID_UNKNOWN;
     const CComVariant text(VariantFromString(name));
-    const OLECHAR* names[] = {text.Get().bstrVal ? text.Get().bstrVal : u""};
-    DISPID id = DISPID_UNKNOWN;
-    if (FAILED(object->GetIDsOfNames(GUID_NULL, names, 1, 0, &id)))
-        id = DISPID_UNKNOWN;
-    return id;
+    const BSTR value = text.Get().bstrVal;
+    std::vector<DISPID> ids;
+    if (FAILED(DispatchIdsOfNames(object, {value ? std::u16string(value, SysStringLen(value)) : std::u16string()}, ids)))
+        return DISPID_UNKNOWN;
+    return ids[0];
 }
 
 bool GetDispatchProperty(IDispatch* object, DISPID id, VARTYPE type, VARIANT& value)

@@ -126,6 +126,14 @@ TEST_F(CorvaneScriptTest, AnUncaughtErrorNamesTheScriptsOwnLine)
          ":4: Error: Automation server can't create object: No.Such.Class (Class not registered) (0x80040154)"},
         {"thrown by the script", "var a = 1;\nthrow new RangeError(\"own\");\n", ":2: RangeError: own"},
         {"a value thrown", "function f() {\n  throw 5;\n}\nf();\n", ":2: uncaught exception: 5"},
+        // The engine places the overflow at the first line of the call that could not start.
+        {"a recursion too deep", "function f(n) {\n  return f(n + 1) + 1;\n}\nf(0);\n",
+         ":2: RangeError: Maximum call stack size exceeded."},
+        {"thrown in a promise's reaction", "Promise.resolve(1).then(function () {\n  throw new Error(\"later\");\n});\n",
+         ":2: Error: later (in a promise)"},
+        {"passed on by a then without a reaction",
+         "Promise.resolve(1).then(function () {\n  throw new Error(\"on\");\n}).then(function () {});\n",
+         ":2: Error: on (in a promise)"},
         // Not asked for its text: the proxy's trap would print.
         {"an object thrown", "\nthrow new Proxy({}, { get: function () { console.log(\"asked\"); } });\n",
          ":2: uncaught exception\n"},
@@ -136,6 +144,35 @@ TEST_F(CorvaneScriptTest, AnUncaughtErrorNamesTheScriptsOwnLine)
         EXPECT_NE(run.err.find(dir.File("script.js") + c.report), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.out.find("asked"), std::string::npos) << c.what;
     }
+}
+
+// An error the host raises names the script's line that called the member, as the
+// script's own errors do; promise reactions run once the script has run, and a rejection
+// the script handles ends nothing. --help is no file's name.
+TEST_F(CorvaneScriptTest, HostErrorsNameTheScriptsLineAndPromisesRun)
+{
+    const HostRun run = Script(R"JS(
+var c = new ActiveXObject("CorvaneTest.Counter");
+var own = new Error("own");
+try {
+    c.Increment("many");
+} catch (e) {
+    console.log(e.fileName === own.fileName, e.lineNumber, own.lineNumber, e.description);
+}
+Promise.resolve(2).then(function (n) { console.log("reaction", n); throw new Error("handled"); })
+    .catch(function (e) { console.log("caught", e.message); return c.Increment(1); })
+    .then(function (n) { console.log("then", n); });
+console.log("script ran");
+)JS");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "true 5 3 Type mismatch\nscript ran\nreaction 2\ncaught handled\nthen 1\ncounter module unloaded\n");
+
+    const HostRun help = RunHost(CORVANE_SCRIPT, {QStringLiteral("--help")}, Registry());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: corvane-script [--page] FILE.js", 0), 0u) << help.out;
+    const HostRun unknown = RunHost(CORVANE_SCRIPT, {QStringLiteral("--pages"), QStringLiteral("x.js")}, Registry());
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("usage:"), std::string::npos) << unknown.err;
 }
 
 // Without a display the host runs off screen, and nothing a script can reach shows where
@@ -580,7 +617,7 @@ attempt(function () { return Object.prototype.toString.call(c); });
 )JS"},
     {"accessors on the prototypes", R"JS(
 var names = ['get', 'set', 'value', 'writable', 'enumerable', 'configurable', 'number', 'description', 'message',
-             'length', 'count', 'name', '0', '1', 'then'];
+             'length', 'count', 'name', '0', '1', 'then', 'scriptObject'];
 for (var i = 0; i < names.length; ++i)
     replace(Object.prototype, names[i], recorder(c), recorder(undefined));
 replace(Object.prototype, Symbol.toPrimitive, recorder(undefined), recorder(undefined));
@@ -668,6 +705,193 @@ attempt(function () { return Object.preventExtensions(c); });
 )JS"},
 };
 
+// The boundary the host keeps as a browser keeps a page's: it knows its objects by the
+// very object it gave (a value the script forges, rebuilds or rewrites through a built-in
+// is no object of the host's, and the host's own cannot be changed into another's or made
+// unusable), and it calls nothing of the script's to read what the script hands it. Each
+// case counts what the script's code was asked (traps, getters, conversions) and prints
+// "NAME ok" when the host held; what it needs: a and b, two objects of the class; code(e),
+// an error's status code as an unsigned number; traps(), a proxy handler counting every trap.
+const char kBoundaryHarness[] = R"JS(
+var a = new ActiveXObject(progId), b = new ActiveXObject(progId);
+var asked = 0, problems = [];
+function code(e) { return e !== null && typeof e === 'object' && typeof e.number === 'number' ? e.number >>> 0 : -1; }
+function traps() {
+    var handler = {};
+    ['get', 'set', 'has', 'deleteProperty', 'defineProperty', 'getOwnPropertyDescriptor', 'ownKeys', 'getPrototypeOf',
+     'setPrototypeOf', 'isExtensible', 'preventExtensions', 'apply', 'construct'].forEach(function (name) {
+        handler[name] = function () { ++asked; return Reflect[name].apply(null, arguments); };
+    });
+    return handler;
+}
+var counting = { toString: function () { ++asked; return progId; }, valueOf: function () { ++asked; return progId; } };
+counting[Symbol.toPrimitive] = function () { ++asked; return progId; };
+// f must fail with the status code expected.
+function refused(what, expected, f) {
+    try { f(); problems.push(what + ' accepted'); }
+    catch (e) { if (code(e) !== expected) problems.push(what + ' ' + (code(e) === -1 ? String(e) : code(e).toString(16))); }
+}
+// f must reach the member: anything but a type mismatch or an unknown name.
+function reaches(what, f) {
+    try { f(); } catch (e) { if (code(e) === 0x80020005 || code(e) === 0x80020006) problems.push(what + ' refused'); }
+}
+function report(name) {
+    console.log(name + (problems.length === 0 && asked === 0 ? ' ok' : ' failed: ' + problems.join(', ') + ' asked ' + asked));
+    problems = [];
+    asked = 0;
+}
+)JS";
+
+const struct
+{
+    const char* name;
+    const char* attack;
+} kBoundaryCases[] = {
+    {"a forged identity", R"JS(
+var forged = [Object.create(Object.getPrototypeOf(b)), new Proxy(b, traps()), Object.assign({}, b), {}];
+try { forged.push(new Date(Date.prototype.getTime.call(b))); } catch (e) {}
+try { forged.push(new Date(Number(b))); } catch (e) {}
+asked = 0;
+forged.forEach(function (f, i) {
+    refused('argument ' + i, 0x80020005, function () { a.LoadFromString(f); });
+    refused('connected ' + i, 0x80020005, function () { ConnectObject(f, 'forged_'); });
+});
+reaches('the real one', function () { a.LoadFromString(b); });
+)JS"},
+    {"a rewritten identity", R"JS(
+var changes = [function () { Date.prototype.setTime.call(a, Date.prototype.getTime.call(b)); },
+               function () { Date.prototype.setTime.call(b, NaN); },
+               function () { Map.prototype.set.call(b, 1, 2); },
+               function () { Object.setPrototypeOf(b, Object.getPrototypeOf(a)); }];
+changes.forEach(function (change, i) {
+    try { change(); problems.push('change ' + i + ' made'); } catch (e) {}
+});
+reaches('b after the changes', function () { a.LoadFromString(b); });
+reaches('a after the changes', function () { b.LoadFromString(a); });
+a.PrintRectangleLeft = 2; b.PrintRectangleLeft = 3;
+if (a.PrintRectangleLeft !== 2 || b.PrintRectangleLeft !== 3) problems.push('objects swapped');
+)JS"},
+    {"traps on ActiveXObject's arguments", R"JS(
+refused('a ProgID that converts', 0x80020005, function () { new ActiveXObject(counting); });
+refused('a ProgID behind a proxy', 0x80020005, function () { new ActiveXObject(new Proxy(new String(progId), traps())); });
+refused('initialisation behind a proxy', 0x80020005,
+        function () { new ActiveXObject(progId, new Proxy({ PrintRectangleLeft: 2 }, traps())); });
+refused('initialisation by a getter', 0x80020005,
+        function () { new ActiveXObject(progId, { get PrintRectangleLeft() { ++asked; return 2; } }); });
+refused('initialisation by a function', 0x80020005, function () { new ActiveXObject(progId, function () {}); });
+var made = new ActiveXObject(progId, { PrintRectangleLeft: 2, PrintRectangleTop: 1.5 }, new Proxy({}, traps()), counting);
+if (made.PrintRectangleLeft !== 2 || made.PrintRectangleTop !== 1.5) problems.push('not initialised');
+)JS"},
+    {"traps on ConnectObject's arguments", R"JS(
+refused('a prefix that converts', 0x80020005, function () { ConnectObject(a, counting); });
+refused('a prefix behind a proxy', 0x80020005, function () { ConnectObject(a, new Proxy(new String('p_'), traps())); });
+refused('an object behind a proxy', 0x80020005, function () { ConnectObject(new Proxy(a, traps()), 'p_'); });
+reaches('the object itself', function () { ConnectObject(a, 'p_'); });
+)JS"},
+    {"a null character in names", R"JS(
+if (typeof a['StoreToString\u0000junk'] !== 'undefined' || ('StoreToString\u0000' in a)) problems.push('method found');
+refused('method called', -1, function () { a['StoreToString\u0000junk'](); });
+a.PrintRectangleLeft = 2;
+refused('property written', 0x80020006, function () { a['PrintRectangleLeft\u0000x'] = 4; });
+if (a.PrintRectangleLeft !== 2) problems.push('property changed');
+if (a['printrectangleleft'] !== 2) problems.push('name without a null not found');
+)JS"},
+    {"values shown", R"JS(
+var shown = [counting, new Proxy({}, traps()), [1, counting, [2, 3]], a];
+var e = new RangeError('shown');
+Object.defineProperty(e, 'number', { get: function () { ++asked; return 1; } });
+shown.push(e);
+console.log.apply(console, shown);
+)JS"},
+};
+
+TEST_F(HostileScriptTest, TheHostKnowsItsObjectsByIdentityAndCallsNothingOfTheScripts)
+{
+    Register(CORVANE_COM_LIBRARY);
+    Register(CORVANE_QVDRAWX_MODULE);
+    Register(CORVANE_QVDRAWIX_MODULE);
+    Register(CORVANE_QVD2CO_MODULE);
+    std::string cases;
+    for (const auto& c : kBoundaryCases)
+        cases += std::string(c.attack) + "report(\"" + c.name + "\");\n";
+    const struct
+    {
+        const char* progId;
+        bool page;
+    } hosts[] = {{"QVDRAWIX.QvdrawIXCtrl.1", true}, {"QVD2CO.QVD", false}};
+    for (const auto& host : hosts) {
+        std::string expected;
+        for (const auto& c : kBoundaryCases) {
+            if (std::string(c.name) == "values shown")
+                expected += std::string("[object Object] [object Object] 1,[object Object],2,3 [object ") + host.progId +
+                            "] RangeError: shown\n";
+            expected += std::string(c.name) + " ok\n";
+        }
+        const std::string path = dir.File("boundary.js");
+        std::ofstream(path) << "var progId = \"" << host.progId << "\";\n" << kBoundaryHarness << cases;
+        QStringList arguments;
+        if (host.page)
+            arguments << QStringLiteral("--page");
+        arguments << QString::fromStdString(path);
+        const HostRun run = RunHost(CORVANE_SCRIPT, arguments, Registry());
+        EXPECT_EQ(run.exitCode, 0) << host.progId << ": " << run.err;
+        EXPECT_EQ(run.out, expected) << host.progId << ": " << run.err;
+        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+    }
+}
+
+// What the host reports of an error that ends the run it reads as the error's own data: a
+// getter on the error or its prototype, a replaced toString or a proxy's trap never runs
+// (it would print "asked"), and a text it cannot read so is left out.
+TEST_F(HostileScriptTest, AnUncaughtErrorIsReportedWithoutRunningTheScriptsCode)
+{
+    Register(CORVANE_COM_LIBRARY);
+    Register(CORVANE_QVDRAWIX_MODULE);
+    const char kAsk[] = "function ask() { console.log('asked'); return 'x'; }\n";
+    const struct
+    {
+        const char* what;
+        const char* source;
+        const char* report;
+    } cases[] = {
+        {"getters on the error",
+         "var e = new Error('plain');\n"
+         "Object.defineProperty(e, 'message', { get: ask });\n"
+         "Object.defineProperty(e, 'number', { get: ask });\n"
+         "Object.defineProperty(e, 'name', { get: ask });\n"
+         "throw e;\n",
+         ":2: Error\n"},
+        {"getters on the prototypes",
+         "Object.defineProperty(RangeError.prototype, 'name', { get: ask });\n"
+         "Object.defineProperty(Error.prototype, 'number', { get: ask });\n"
+         "Error.prototype.toString = ask;\n"
+         "throw new RangeError('own');\n",
+         ":5: RangeError: own\n"},
+        {"an error the host raised, rethrown",
+         "var c = new ActiveXObject('QVDRAWIX.QvdrawIXCtrl.1');\n"
+         "try { c.Execute('Zap', ''); } catch (e) {\n"
+         "  Object.defineProperty(e, 'description', { get: ask });\n"
+         "  throw e;\n"
+         "}\n",
+         ":3: Error: Unrecognized Execute command: Zap (0x800A0744)\n"},
+        {"an error in a promise job",
+         "Promise.resolve(1).then(function () {\n"
+         "  var e = new TypeError('in a job');\n"
+         "  Object.defineProperty(e, 'number', { get: ask });\n"
+         "  throw e;\n"
+         "});\n",
+         ":3: TypeError: in a job (in a promise)\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File("thrown.js");
+        std::ofstream(path) << kAsk << c.source;
+        const HostRun run = RunHost(CORVANE_SCRIPT, {QStringLiteral("--page"), QString::fromStdString(path)}, Registry());
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
+        EXPECT_NE(run.err.find(path + c.report), std::string::npos) << c.what << ": " << run.err;
+    }
+}
+
 TEST_F(HostileScriptTest, NothingAScriptDoesReachesTheHostsOwnObjects)
 {
     Register(CORVANE_COM_LIBRARY);
@@ -677,6 +901,9 @@ TEST_F(HostileScriptTest, NothingAScriptDoesReachesTheHostsOwnObjects)
     std::string expected;
     std::string cases;
     for (const auto& attack : kAttacks) {
+        // console.log shows the script's object without converting it.
+        if (std::string(attack.name) == "conversions that throw or call back")
+            expected += "[object Object]\n";
         expected += std::string(attack.name) + " ok\n";
         cases += "run(\"" + std::string(attack.name) +
                  "\", function (c, other, saw, attempt, spy, recorder, replace) {" + attack.attack + "});\n";

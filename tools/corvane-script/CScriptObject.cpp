@@ -7,8 +7,8 @@
 
 #include <vector>
 
-CScriptObject::CScriptObject(CScriptHost& host, IDispatch* object, qint64 number, const QString& name)
-    : m_host(host), m_object(object), m_number(number), m_name(name)
+CScriptObject::CScriptObject(CScriptHost& host, IDispatch* object, const QString& name)
+    : m_host(host), m_object(object), m_name(name)
 {
     CComPtr<ITypeInfo> info;
     TypeAttributes type;
@@ -30,7 +30,7 @@ CScriptObject::CScriptObject(CScriptHost& host, IDispatch* object, qint64 number
 
 CScriptObject::~CScriptObject()
 {
-    m_host.Forget(m_number);
+    m_host.Forget(this);
     Disconnect();
 }
 
@@ -43,13 +43,17 @@ void CScriptObject::Disconnect()
     m_events.Reset();
 }
 
+bool CScriptObject::IdOf(const QString& name, DISPID& id) const
+{
+    std::vector<DISPID> ids;
+    const HRESULT hr = DispatchIdsOfNames(m_object.Get(), {name.toStdU16String()}, ids);
+    id = ids.empty() ? DISPID_UNKNOWN : ids[0];
+    return SUCCEEDED(hr);
+}
+
 bool CScriptObject::Lookup(const QString& name, DISPID& id)
 {
-    const std::u16string text = name.toStdU16String();
-    const OLECHAR* names[] = {text.c_str()};
-    id = DISPID_UNKNOWN;
-    const HRESULT hr = m_object->GetIDsOfNames(GUID_NULL, names, 1, 0, &id);
-    if (FAILED(hr)) {
+    if (!IdOf(name, id)) {
         m_host.Engine().throwError(m_host.UnknownNameError(name));
         return false;
     }
@@ -58,10 +62,8 @@ bool CScriptObject::Lookup(const QString& name, DISPID& id)
 
 QString CScriptObject::kindOf(const QString& name)
 {
-    const std::u16string text = name.toStdU16String();
-    const OLECHAR* names[] = {text.c_str()};
     DISPID id = DISPID_UNKNOWN;
-    if (FAILED(m_object->GetIDsOfNames(GUID_NULL, names, 1, 0, &id)))
+    if (!IdOf(name, id))
         return {};
     CComPtr<ITypeInfo> info;
     MemberDescription member;

@@ -23,9 +23,8 @@ class CScriptObject : public QObject
 {
     Q_OBJECT
 public:
-    // Takes a reference of its own on object; number: how the host finds it again; name
-    // empty: the name of its interface.
-    CScriptObject(CScriptHost& host, IDispatch* object, qint64 number, const QString& name = {});
+    // Takes a reference of its own on object; name empty: the name of its interface.
+    CScriptObject(CScriptHost& host, IDispatch* object, const QString& name = {});
     ~CScriptObject() override;
 
     IDispatch* GetDispatch() const { return m_object.Get(); }
@@ -46,6 +45,9 @@ public:
     void Connect(const QString& prefix);
 
 private:
+    // The member's dispatch identifier; false when the object has no member of the name
+    // (a name holding a null character names none).
+    bool IdOf(const QString& name, DISPID& id) const;
     // The member's dispatch identifier; throws the unknown-name error when there is none.
     bool Lookup(const QString& name, DISPID& id);
     QJSValue Invoke(const QString& name, WORD16 flags, const QJSValue& arguments, const QJSValue* putValue);
@@ -55,7 +57,6 @@ private:
 
     CScriptHost& m_host;
     CComPtr<IDispatch> m_object;
-    qint64 m_number;
     QString m_name;
     QStringList m_members;
     CComPtr<IConnectionPoint> m_point;

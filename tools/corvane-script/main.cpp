@@ -3,7 +3,7 @@
 // script's file and line), 2 on misuse. Without a display (neither DISPLAY nor
 // WAYLAND_DISPLAY set) it runs on the offscreen platform.
 // corvane-script --members PROGID: lists the members of a registered class (1 when it
-// cannot be made).
+// cannot be made). corvane-script --help: prints the usage.
 #include "CScriptHost.h"
 #include "MemberList.h"
 #include "platform/services/NoOneToAnswer.h"
@@ -15,6 +15,8 @@
 #include <cstring>
 
 namespace {
+
+const char kUsage[] = "usage: corvane-script [--page] FILE.js | --members PROGID | --help\n";
 
 bool IsSet(const char* name)
 {
@@ -35,6 +37,14 @@ void UseOffscreenWithoutDisplay()
 int main(int argc, char** argv)
 {
     UseOffscreenWithoutDisplay();
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        std::fputs("  FILE.js          run the script: new ActiveXObject(PROGID) makes a registered class\n"
+                   "  --page FILE.js   run it as a web page's script: only classes marked safe for scripting\n"
+                   "  --members PROGID list the members and events of a registered class\n",
+                   stdout);
+        return 0;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--members") == 0) {
         if (argc != 3) {
             std::fprintf(stderr, "usage: corvane-script --members PROGID\n");
@@ -45,17 +55,20 @@ int main(int argc, char** argv)
         return PrintMembers(argv[2], stdout) ? 0 : 1;
     }
     bool pageMode = false;
+    bool misuse = false;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--page") == 0)
             pageMode = true;
+        else if (argv[i][0] == '-') // an option it does not know, never a file's name
+            misuse = true;
         else if (!file)
             file = argv[i];
         else
             file = nullptr;
     }
-    if (!file || argc > (pageMode ? 3 : 2)) {
-        std::fprintf(stderr, "usage: corvane-script [--page] FILE.js | --members PROGID\n");
+    if (misuse || !file || argc > (pageMode ? 3 : 2)) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     // Controls are windows, so the host is a widget application even when nothing shows.

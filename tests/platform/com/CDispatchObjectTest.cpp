@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace dispatch_object_test {
 
@@ -103,6 +105,29 @@ TEST(CDispatchObjectTest, WhateverAMemberThrowsEndsInInvokeWithEverythingRelease
         }
         EXPECT_EQ(g_module.GetLockCount(), 0) << "the object went away with its last reference";
     }
+}
+
+// The interface's names end at their first null character: asked through it, "Break\0junk"
+// finds Break. Asked by its whole text, such a name names nothing, the member's name or an
+// argument's, while the names around it are still found.
+TEST(CDispatchObjectTest, ANameHoldingANullCharacterNamesNoMember)
+{
+    using namespace std::string_literals;
+    const CComPtr<Breaker> object = CComPtr<Breaker>::Attach(new Breaker);
+    const std::u16string cut = u"Break\0junk"s;
+    const OLECHAR* names[] = {cut.c_str()};
+    DISPID id = DISPID_UNKNOWN;
+    ASSERT_EQ(object->GetIDsOfNames(GUID_NULL, names, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, 1);
+
+    std::vector<DISPID> ids;
+    EXPECT_EQ(DispatchIdsOfNames(object.Get(), {cut}, ids), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(ids, std::vector<DISPID>{DISPID_UNKNOWN});
+    EXPECT_EQ(DispatchIdsOfNames(object.Get(), {u"readpast"}, ids), S_OK);
+    EXPECT_EQ(ids, std::vector<DISPID>{2});
+    EXPECT_EQ(DispatchIdsOfNames(object.Get(), {u"ReadPast", u"x\0"s}, ids), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(ids, (std::vector<DISPID>{2, DISPID_UNKNOWN}));
+    EXPECT_EQ(DispatchIdsOfNames(object.Get(), {}, ids), E_INVALIDARG);
 }
 
 TEST(CDispatchObjectTest, AFactoryWhoseObjectCannotBeMadeAnswersWithACode)

@@ -252,6 +252,8 @@ TEST(VARIANTTest, ChangeTypeGivesTheResultsAndErrorsOfEachPair)
         {VariantFromI4(1860), VT_BSTR, S_OK, "BSTR:1860"},
         {VariantFromR4(0.2f), VT_BSTR, S_OK, "BSTR:0.2"},
         {VariantFromR8(7.5), VT_BSTR, S_OK, "BSTR:7.5"},
+        {VariantFromR8(-0.0), VT_BSTR, S_OK, "BSTR:0"},
+        {VariantFromR4(-0.0f), VT_BSTR, S_OK, "BSTR:0"},
         {VariantFromBool(true), VT_BSTR, S_OK, "BSTR:-1"},
         {Empty(), VT_BSTR, S_OK, "BSTR:"},
         {Null(), VT_BSTR, DISP_E_TYPEMISMATCH, ""},
