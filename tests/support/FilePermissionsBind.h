@@ -2,6 +2,7 @@
 // While it lives, the calling thread is held to files' permissions as any user is, though
 // it runs as the superuser: the rights to pass over them are put aside and given back at
 // the end. For tests of read-only folders that must bind whoever runs them.
+#include <initializer_list>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
