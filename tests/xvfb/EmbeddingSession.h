@@ -50,17 +50,34 @@ inline bool PrepareEmbedding(const QTemporaryDir& folder, const char* regsvr, st
 // the window then shows a change. What went wrong, or null.
 inline const char* DrawRectangle(const QString& window, qint64 program)
 {
-    const auto shown = [&](int windows) { return WaitFor([&] { return ShownWindows(program) == windows; }); };
+    const auto shown = [&](int windows, int timeoutMs = kWaitMs) {
+        return WaitFor([&] { return ShownWindows(program) == windows; }, timeoutMs);
+    };
     if (!shown(1))
         return "the program's window never stood alone";
-    XdoTool({"windowfocus", "--sync", window});
-    XdoTool({"key", "--window", window, "alt+t"});
-    if (!shown(2))
-        return "the Tools menu never opened";
-    XdoTool({"key", "--window", window, "Right"});
-    if (!shown(3))
-        return "the Draw menu never opened";
-    XdoTool({"key", "--window", window, "r"});
+    for (int attempt = 1;; ++attempt) {
+        XdoTool({"windowfocus", "--sync", window});
+        XdoTool({"key", "--window", window, "alt+t"});
+        if (!shown(2))
+            return "the Tools menu never opened";
+        XdoTool({"key", "--window", window, "Right"});
+        if (shown(3, 5000))
+            break;
+        if (attempt == 5)
+            return "the Draw menu never opened";
+        // On a loaded machine Right can come before the Tools menu has taken the keyboard,
+        // and goes along the menu bar instead: the menus are closed and opened again.
+        for (int i = 0; i < 5 && !shown(1, 2000); ++i)
+            XdoTool({"key", "--window", window, "Escape"});
+        if (!shown(1))
+            return "the menus never closed";
+    }
+    // The same for a key that comes before the Draw menu has the keyboard: sent again while
+    // that menu stands.
+    for (int attempt = 1; attempt <= 5 && ShownWindows(program) == 3; ++attempt) {
+        XdoTool({"key", "--window", window, "r"});
+        shown(1, 5000);
+    }
     if (!shown(1))
         return "the menus never closed";
     const QRect placed = WindowGeometry(window);
