@@ -31,6 +31,7 @@
 #include <vector>
 #include "tests/support/common/application/ModuleEnvironment.h"
 #include <optional>
+#include <gtest/gtest.h>
 
 // 1 in = 20 ft at 24 units a foot.
 inline const kScale kEditScale(kPaperInch, kWorldFoot, 20.0, 24);

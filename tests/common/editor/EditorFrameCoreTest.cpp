@@ -1,5 +1,6 @@
 // The Layers list as the editor frame core fills it: the first layer, or the layer the
 // drawing names to start on, by the rules of names that repeat or match none.
+#include "common/application/UnitRatios.h"
 #include "common/editor/CButtonListBox.h"
 #include "common/editor/CLayerBar.h"
 #include "common/editor/EditorFrameCore.h"
