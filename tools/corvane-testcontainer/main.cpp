@@ -3,6 +3,7 @@
 // command, 1 when one was not, 2 when the file cannot be read (or the container cannot
 // start).
 #include "CTestContainer.h"
+#include "platform/services/NoOneToAnswer.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,6 +21,9 @@ extern "C" const char* __lsan_default_suppressions()
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The script answers the boxes and dialogs a call opens (its modal lines), also on the
+    // offscreen platform: they must wait for it.
+    SetAnswerer(Answerer::kSomeone);
     // The ambient properties' description and their code are checked as the container starts.
     const std::vector<std::string>& problems = COleControlSite::AmbientProperties().Problems();
     for (const std::string& problem : problems)
