@@ -367,11 +367,15 @@ TEST(QtBlockingUi, PopupShowsTheCheckMarks)
     });
     poll.start();
     QtBlockingUi ui;
-    // Bounded: the popup closes itself after its first look, or the guard closes it.
-    QTimer::singleShot(5000, [] {
+    // Bounded: the popup closes itself after its first look, or the guard closes it. The
+    // guard ends with the test, so it never closes a popup of a later one.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     });
+    guard.start(5000);
     EXPECT_EQ(ui.TrackPopupMenu(menu, QPoint(10, 10), &owner), 32851u);
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{
                          {"No Divider", false}, {"&Raised / Depressed", true}, {"&Painted Divider", true}}));
