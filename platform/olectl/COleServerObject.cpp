@@ -552,6 +552,10 @@ bool COleServerObject::ShowInServer(bool show)
 
 void COleServerObject::OnServerEnded()
 {
+    // The watch and a close that waited for the program may both see its end: the
+    // container hears of it once.
+    if (m_serverProcess == 0)
+        return;
     m_serverWatch->stop();
     m_serverProcess = 0;
     if (m_pSite)
