@@ -6,6 +6,7 @@
 #include "kSettings.h"
 #include "platform/profile/CProfile.h"
 #include "platform/gdi/CDC.h"
+#include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
 #include "platform/services/StringTable.h"
 #include <algorithm>
@@ -39,6 +40,12 @@ public:
     void Refresh(CProgressDlg&) override {}
     void DestroyWindow(CProgressDlg&) override {}
 };
+
+// Imports and long rebuilds show their progress in it. Kept here, beside the stand-in
+// above: a file holding only this definition would be left out of a program that links
+// the library file by file.
+const CSeam g_progressSeam("the progress dialog", CSeam::kAlways, {},
+                           [](const IServiceScope& scope) { return !kEnvironment::Of(scope).HasProgress(); });
 
 kNoDialogServices g_noDialogs;
 kNoProgressServices g_noProgress;
