@@ -65,7 +65,7 @@ bool WriteSystemContent(kEnvironment& environment, const std::string& systemFold
         error = "cannot make the folder " + systemFolder;
         return false;
     }
-    const std::string profilePath = systemFolder + "\\" + DeliverableProfileFileName();
+    const std::string profilePath = systemFolder + "\\" + DeliverableProfileFileName(Deliverable::DesktopProgram);
     ShippedProfile profile;
     if (!profile.Write(profilePath)) {
         error = "cannot write " + profilePath;

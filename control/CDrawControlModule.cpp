@@ -44,6 +44,8 @@ bool CDrawControlModule::InitInstance()
     const bool hasExtension = dot != std::string::npos && (cut == std::string::npos || dot > cut);
     m_helpFilePath = (hasExtension ? path.substr(0, dot) : path) + ".hlp";
 
+    // The shared windows take their control form; the module's settings name their
+    // deliverable themselves.
     SetDeliverable(m_edition->deliverable);
     // The module's record from now on: its drawings and windows, and the module's own code
     // (TheApp), reach it through its environment.
@@ -51,7 +53,7 @@ bool CDrawControlModule::InitInstance()
     m_environment.SetDeliverable(m_edition->deliverable);
     // The shipped content and profile lie beside the module, wherever the host program is.
     SetInstallationFolder(m_moduleFolder);
-    m_ownSettings = GiveModuleSettings(m_environment);
+    m_ownSettings = GiveModuleSettings(m_environment, m_edition->deliverable);
     // Copied without its content, the module makes no control: its host hears why.
     if (ReportMissingShippedContent(path, ModuleProfile().GetFilePath()))
         m_com.RefuseObjects(E_PATH_NOT_FOUND);

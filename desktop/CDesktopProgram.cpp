@@ -97,9 +97,9 @@ bool CDesktopProgram::InitInstance(const std::vector<std::string>& arguments)
 {
     // The program's settings over its profile; the program folder, environment record,
     // coordinate limits, the symbol-name font and the clipboard formats.
-    m_ownSettings = GiveModuleSettings(m_environment);
+    m_ownSettings = GiveModuleSettings(m_environment, Deliverable::DesktopProgram);
     m_app.InitInstance(m_environment.Settings());
-    m_recentFiles.ReadList();
+    m_recentFiles.ReadList(m_environment.Settings());
     m_app.m_pPendingView = nullptr;
 
     m_cmdInfo.ParseCommandLine(arguments);
@@ -281,7 +281,7 @@ bool CDesktopProgram::PrintFromCommandLine()
 
 int CDesktopProgram::ExitInstance()
 {
-    m_recentFiles.WriteList();
+    m_recentFiles.WriteList(m_environment.Settings());
     SaveWindowPlacement();
     // The window classes are forgotten with the program.
     kDrawingIntWnd::UnregisterWindowClass();
@@ -291,7 +291,7 @@ int CDesktopProgram::ExitInstance()
 void CDesktopProgram::RestoreWindowPlacement()
 {
     // The user's own placement, else the one the shared profile gives everyone.
-    std::istringstream text(GetUserProfileString(kPlacementSection, kPlacementKey,
+    std::istringstream text(GetUserProfileString(m_environment.Settings(), kPlacementSection, kPlacementKey,
                                                  m_environment.Settings().GetString(kPlacementSection, kPlacementKey, "")));
     int x = 0, y = 0, width = 0, height = 0;
     if (text >> x >> y >> width >> height && width > 0 && height > 0)
@@ -307,7 +307,7 @@ void CDesktopProgram::SaveWindowPlacement()
         return;
     std::ostringstream text;
     text << normal.x() << ' ' << normal.y() << ' ' << normal.width() << ' ' << normal.height();
-    WriteUserProfileString(kPlacementSection, kPlacementKey, text.str().c_str());
+    WriteUserProfileString(m_environment.Settings(), kPlacementSection, kPlacementKey, text.str().c_str());
 }
 
 // --- documents -----------------------------------------------------------------------

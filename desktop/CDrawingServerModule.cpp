@@ -28,7 +28,7 @@ void CDrawingServerModule::InitInstance()
     const std::size_t cut = path.find_last_of('/');
     if (cut != std::string::npos)
         SetInstallationFolder(path.substr(0, cut));
-    m_ownSettings = GiveModuleSettings(m_environment);
+    m_ownSettings = GiveModuleSettings(m_environment, Deliverable::DesktopProgram);
     m_app.InitInstance(m_environment.Settings());
     // Copied without the program's content, the module makes no drawing: its host hears why.
     if (ReportMissingShippedContent(path, ModuleProfile().GetFilePath()))

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <utility>
 
-void CRecentFileList::ReadList()
+void CRecentFileList::ReadList(const kSettings& settings)
 {
     m_paths.clear();
     for (int i = 0; i < m_nSize; ++i) {
-        const std::string stored = GetUserProfileString(kSection, "File" + std::to_string(i + 1), "");
+        const std::string stored = GetUserProfileString(settings, kSection, "File" + std::to_string(i + 1), "");
         if (stored.empty())
             break;
         const std::string path = StoredFilePath(stored);
@@ -17,11 +17,11 @@ void CRecentFileList::ReadList()
     }
 }
 
-void CRecentFileList::WriteList() const
+void CRecentFileList::WriteList(const kSettings& settings) const
 {
     for (int i = 0; i < m_nSize; ++i) {
         const std::string key = "File" + std::to_string(i + 1);
-        WriteUserProfileString(kSection, key, i < static_cast<int>(m_paths.size()) ? m_paths[i].c_str() : nullptr);
+        WriteUserProfileString(settings, kSection, key, i < static_cast<int>(m_paths.size()) ? m_paths[i].c_str() : nullptr);
     }
 }
 

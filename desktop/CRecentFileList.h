@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class kSettings;
+
 class CRecentFileList
 {
 public:
@@ -11,13 +13,13 @@ public:
 
     explicit CRecentFileList(int size) : m_nSize(size) {}
 
-    // Read from the user's profile; empty values end the list. Each entry is made whole as
+    // Read from the user's profile of the store; empty values end the list. Each entry is made whole as
     // it is read (StoredFilePath) and merged: one an earlier version wrote relative, with
     // "." or "..", or through a link, names its file as Add does, and a file listed twice
     // keeps its newer place. An entry that cannot be made whole is dropped.
-    void ReadList();
+    void ReadList(const kSettings& settings);
     // Written to the user's profile; unused entries are removed.
-    void WriteList() const;
+    void WriteList(const kSettings& settings) const;
     // The file becomes the newest entry (an earlier entry of the same file goes), by its
     // FilePath.
     void Add(const std::string& path);

@@ -12,9 +12,9 @@
 #include <ctime>
 #include <new>
 
-CProfile ProfileInWindowsDir(const std::string& fileName)
+CProfile ProfileInWindowsDir(const std::string& fileName, Deliverable deliverable)
 {
-    CProfile profile(GetWindowsDirectory() + "\\" + fileName);
+    CProfile profile(GetWindowsDirectory() + "\\" + fileName, deliverable);
     // The shared file is read-only input from the start: whatever the program writes,
     // before any setting is read too, goes to the user's profile laid over it.
     profile.LayUserProfileOver();
@@ -27,20 +27,22 @@ std::string SetProfileFileInWindowsDir(kSettings& settings, const std::string& f
     if (fileName.empty() || fileName == "." || fileName == ".." ||
         fileName.find_first_of("/\\") != std::string::npos || fileName.find('\0') != std::string::npos)
         return {};
-    CProfile profile = ProfileInWindowsDir(fileName);
+    CProfile profile = ProfileInWindowsDir(fileName, settings.GetDeliverable());
     std::string path = profile.GetFilePath();
     settings.Restart(std::move(profile));
     return path;
 }
 
-std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment)
+std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment, Deliverable deliverable)
 {
-    const CProfile profile = ProfileInWindowsDir(DeliverableProfileFileName());
+    const std::string fileName = DeliverableProfileFileName(deliverable);
+    const CProfile profile = ProfileInWindowsDir(fileName, deliverable);
     // What the module makes with an environment given no store reads it too.
     ModuleProfile() = profile;
     if (environment.HasSettings())
         return nullptr;
-    auto settings = std::make_unique<kSettings>(profile);
+    auto settings = std::make_unique<kSettings>(CProfile(fileName, deliverable));
+    SetProfileFileInWindowsDir(*settings, fileName);
     environment.SetSettings(settings.get());
     return settings;
 }

@@ -3,6 +3,7 @@
 // slashes when the file system is touched.
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/WinTypes.h"
+#include "platform/profile/AppProfile.h"
 #include <memory>
 #include <string>
 
@@ -12,21 +13,24 @@ class CSharedFile;
 class kEnvironment;
 class kSettings;
 
-// The profile of the file of that name in the Windows directory, with the user's profile
-// of that name laid over it: the shared file is read-only input from the start.
-CProfile ProfileInWindowsDir(const std::string& fileName);
+// The deliverable's profile of the file of that name in the Windows directory, with the
+// user's profile of that name laid over it: the shared file is read-only input from the
+// start.
+CProfile ProfileInWindowsDir(const std::string& fileName, Deliverable deliverable);
 
 // The store's profile file becomes the file of that name in the Windows directory (the
-// user's profile of that name laid over it, as ProfileInWindowsDir gives it) and the store
-// starts afresh over it; the new path. A name that is no plain file name (empty, ".",
-// "..", or with a folder separator) changes nothing and gives an empty path.
+// user's profile of the store's deliverable laid over it, as ProfileInWindowsDir gives
+// it) and the store starts afresh over it; the new path. A name that is no plain file name
+// (empty, ".", "..", with a folder separator or a null character) changes nothing and
+// gives an empty path.
 std::string SetProfileFileInWindowsDir(kSettings& settings, const std::string& fileName);
 
-// A module's start-up (the program, the control module, the server module): the running
-// deliverable's profile in the Windows directory becomes the module's profile, and unless
-// the environment was given a store (a test's), a store over it, which the caller keeps
-// and the environment is given. Null when the environment had one.
-std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment);
+// A module's start-up (the program, the control module, the server module), which knows
+// its deliverable: that deliverable's profile in the Windows directory becomes the
+// module's profile, and unless the environment was given a store (a test's), a store over
+// it (SetProfileFileInWindowsDir), which the caller keeps and the environment is given.
+// Null when the environment had one.
+std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment, Deliverable deliverable);
 
 // Whether the installation's system folder lacks the profile file: a module copied
 // without its share folder, which would show an empty editor. A system folder that

@@ -225,10 +225,10 @@ void kSettings::EnsureUserTemplateFolder()
     }
 }
 
-bool kSettings::GetPerUserTemplateFolder(std::string& folder)
+bool kSettings::GetPerUserTemplateFolder(std::string& folder) const
 {
     std::string data;
-    if (!::GetPerUserFolder(UserFolder::Data, data))
+    if (!::GetPerUserFolder(GetDeliverable(), UserFolder::Data, data))
         return false;
     folder = data + "\\Template";
     return CreateFolder(folder);
@@ -254,7 +254,7 @@ void kSettings::CopyTemplatesToUserFolder(kIconLibraryReader* reader)
         const std::string lastName = cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
 
         std::vector<std::string> texts;
-        if (cut != std::string::npos && reader && !reader->ReadIconTexts(TemplateIconCacheToRead(trimmed), texts))
+        if (cut != std::string::npos && reader && !reader->ReadIconTexts(TemplateIconCacheToRead(GetDeliverable(), trimmed), texts))
             texts.clear();
 
         const std::string target = templateRoot + "\\" + lastName;
@@ -278,7 +278,7 @@ void kSettings::CopyTemplatesToUserFolder(kIconLibraryReader* reader)
     m_cache.clear();
 }
 
-bool kSettings::GetPerUserFolder(std::string& folder)
+bool kSettings::GetPerUserFolder(std::string& folder) const
 {
-    return ::GetPerUserFolder(UserFolder::Config, folder);
+    return ::GetPerUserFolder(GetDeliverable(), UserFolder::Config, folder);
 }

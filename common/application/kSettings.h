@@ -69,6 +69,11 @@ public:
     CProfile& Profile();
     // The shared file the store reads (its user's layer aside).
     const std::string& FilePath() const { return m_profile.GetFilePath(); }
+    // The deliverable the store's profile belongs to: it places the user's files.
+    Deliverable GetDeliverable() const { return m_profile.GetDeliverable(); }
+    // The user's own profile of the store's shared file (laid over it or not yet); false
+    // when there is no per-user folder.
+    bool GetUserProfilePath(std::string& path) const { return m_profile.GetUserProfilePath(path); }
     // The store as made anew over the profile: nothing read, looked at or said before is
     // kept (a program started again).
     void Restart(CProfile profile);
@@ -93,11 +98,13 @@ public:
     // when the profile has none, and makes the private template folders inside it.
     void EnsureUserTemplateFolder();
 
-    // The per-user config folder of this deliverable (made when missing): the XDG config
-    // folder + "\Halvorn\QVD<major>\<deliverable>". False when there is no such folder.
-    static bool GetPerUserFolder(std::string& folder);
-    // The user's template folder: "Template" in the per-user data folder (made).
-    static bool GetPerUserTemplateFolder(std::string& folder);
+    // The per-user config folder of the store's deliverable (made when missing): the XDG
+    // config folder + "\Halvorn\QVD<major>\<deliverable>". False when there is no such
+    // folder.
+    bool GetPerUserFolder(std::string& folder) const;
+    // The user's template folder: "Template" in the deliverable's per-user data folder
+    // (made).
+    bool GetPerUserTemplateFolder(std::string& folder) const;
 
 private:
     void Store(const std::string& section, const std::string& key, std::string text);

@@ -143,8 +143,10 @@ kDrawing* CNewDrawingDlg::BuildGroupDrawing(kEnvironment& environment, const std
                                             const std::string& cachePath)
 {
     const std::vector<std::string> files = TemplateFiles(folder);
+    // The caches of the deliverable whose settings name the folder.
+    const Deliverable deliverable = environment.Settings().GetDeliverable();
     std::unique_ptr<CCorvaneDoc> document(
-        LoadDocumentFile(environment, cachePath.empty() ? TemplateIconCacheToRead(folder) : cachePath));
+        LoadDocumentFile(environment, cachePath.empty() ? TemplateIconCacheToRead(deliverable, folder) : cachePath));
     if (!document) {
         document = std::make_unique<CCorvaneDoc>(environment);
         kWrkBk* workbook = document->GetWrkBk();
@@ -160,7 +162,7 @@ kDrawing* CNewDrawingDlg::BuildGroupDrawing(kEnvironment& environment, const std
     if (first && first->AddIconFromFile(files, textBox, IconNameStyle(environment.Settings()))) {
         // Into the user's cache, never the folder; a cache that cannot be written stays
         // as it was, and the icons shown are fresh.
-        const std::string cache = cachePath.empty() ? TemplateIconCacheToWrite(folder) : cachePath;
+        const std::string cache = cachePath.empty() ? TemplateIconCacheToWrite(deliverable, folder) : cachePath;
         if (!cache.empty())
             document->SaveToPath(cache);
     }

@@ -23,9 +23,9 @@ bool IsControlBuild()
     return g_deliverable != Deliverable::DesktopProgram;
 }
 
-std::string DeliverableFolderName()
+std::string DeliverableFolderName(Deliverable kind)
 {
-    switch (g_deliverable) {
+    switch (kind) {
     case Deliverable::Control: return "XS";
     case Deliverable::InternetControl: return "XI";
     case Deliverable::DesktopProgram: break;
@@ -60,7 +60,7 @@ CProfile& ModuleProfile()
     return profile;
 }
 
-bool GetPerUserFolder(UserFolder kind, std::string& folder)
+bool GetPerUserFolder(Deliverable deliverable, UserFolder kind, std::string& folder)
 {
     std::string path;
     const bool found = kind == UserFolder::Config ? GetUserAppDataFolder(path)
@@ -70,7 +70,7 @@ bool GetPerUserFolder(UserFolder kind, std::string& folder)
         return false;
     if (path.empty() || (path.back() != '\\' && path.back() != '/'))
         path += '\\';
-    path += "Halvorn\\QVD" + std::to_string(ProgramVersionMajor()) + "\\" + DeliverableFolderName();
+    path += "Halvorn\\QVD" + std::to_string(ProgramVersionMajor()) + "\\" + DeliverableFolderName(deliverable);
     if (!CreateFolders(path))
         return false;
     folder = path;

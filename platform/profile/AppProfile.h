@@ -10,7 +10,9 @@ class CProfile;
 // per-user folder.
 enum class Deliverable { DesktopProgram, Control, InternetControl };
 
-// Set once by the application at start-up; the desktop program by default.
+// Set once by the application at start-up; the desktop program by default. It decides
+// only the form of the shared windows: no settings file follows from it, since one
+// process may hold stores of several deliverables (each profile names its own).
 void SetDeliverable(Deliverable kind);
 Deliverable GetDeliverable();
 // True inside either control: the shared windows and dialogs then take their control form
@@ -18,7 +20,7 @@ Deliverable GetDeliverable();
 // print rectangle).
 bool IsControlBuild();
 // "DE", "XS" or "XI": the deliverable's sub-folder of the per-user folder.
-std::string DeliverableFolderName();
+std::string DeliverableFolderName(Deliverable kind);
 // "qvd2de.ini", "qvd2xs.ini" or "qvd2xi.ini": the running deliverable's, or the one named.
 std::string DeliverableProfileFileName();
 std::string DeliverableProfileFileName(Deliverable kind);
@@ -26,12 +28,12 @@ std::string DeliverableProfileFileName(Deliverable kind);
 // The major number of the running program's version ("QVD" + this names the per-user folder).
 int ProgramVersionMajor();
 
-// The user's own folders of this deliverable: the XDG config, data or cache folder +
+// The user's own folders of the deliverable: the XDG config, data or cache folder +
 // "\Halvorn\QVD<major>\<deliverable>", made when missing. Options and recent files live in
 // the config one, the user's templates in the data one, what can be made again (icon
 // caches) in the cache one. False when there is no such folder.
 enum class UserFolder { Config, Data, Cache };
-bool GetPerUserFolder(UserFolder kind, std::string& folder);
+bool GetPerUserFolder(Deliverable deliverable, UserFolder kind, std::string& folder);
 
 // The module's own profile: what a settings store is made over where its owner gives it
 // none (an environment given no store). Until the module's start-up replaces it, the

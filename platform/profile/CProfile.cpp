@@ -1,8 +1,12 @@
 #include "CProfile.h"
 #include "AppProfile.h"
 #include "CProfileFile.h"
+#include "ProfileFolders.h"
 
-CProfile::CProfile(std::string path) : m_path(std::move(path)) {}
+CProfile::CProfile(std::string path, Deliverable deliverable)
+    : m_path(std::move(path)), m_deliverable(deliverable)
+{
+}
 
 void CProfile::SetFilePath(const std::string& path)
 {
@@ -21,17 +25,35 @@ const std::string& CProfile::GetUserFilePath() const
     return m_userPath ? *m_userPath : none;
 }
 
-bool CProfile::LayUserProfileOver()
+bool CProfile::GetUserProfilePath(std::string& path) const
 {
     const std::size_t cut = m_path.find_last_of("\\/");
     const std::string fileName = cut == std::string::npos ? m_path : m_path.substr(cut + 1);
     std::string folder;
-    if (fileName.empty() || !GetPerUserFolder(UserFolder::Config, folder)) {
-        SetUserFilePath({});
+    if (fileName.empty() || !GetPerUserFolder(m_deliverable, UserFolder::Config, folder))
         return false;
+    // The system folder's files keep the place their users' files always had; a bare
+    // name is the system folder's.
+    if (cut != std::string::npos) {
+        const std::string sharedFolder = CanonicalPath(cut == 0 ? m_path.substr(0, 1) : m_path.substr(0, cut));
+        if (sharedFolder.empty())
+            return false;
+        if (sharedFolder != CanonicalPath(GetWindowsDirectory())) {
+            folder += "\\" + FolderTag(sharedFolder);
+            if (!CreateFolder(folder))
+                return false;
+        }
     }
-    SetUserFilePath(folder + "\\" + fileName);
+    path = folder + "\\" + fileName;
     return true;
+}
+
+bool CProfile::LayUserProfileOver()
+{
+    std::string path;
+    const bool found = GetUserProfilePath(path);
+    SetUserFilePath(path);
+    return found;
 }
 
 namespace {

@@ -7,7 +7,9 @@
 // still never written. Without a layer, reads and writes are the shared file's.
 //
 // A value object: each settings store holds its own, so that two environments of one
-// process read and write only their own files.
+// process read and write only their own files. It names the deliverable it belongs to,
+// which places the user's profile: a process may hold profiles of several.
+#include "AppProfile.h"
 #include "platform/base/WinTypes.h"
 #include <optional>
 #include <string>
@@ -16,10 +18,11 @@ class CProfile
 {
 public:
     // Over the shared file of that path (a stored text: may hold backslashes), with no
-    // user's profile laid over it.
-    explicit CProfile(std::string path);
+    // user's profile laid over it; the desktop program's unless another is named.
+    explicit CProfile(std::string path, Deliverable deliverable = Deliverable::DesktopProgram);
 
     const std::string& GetFilePath() const { return m_path; }
+    Deliverable GetDeliverable() const { return m_deliverable; }
     // Another shared file: takes away the user's profile laid over the old one.
     void SetFilePath(const std::string& path);
 
@@ -29,8 +32,14 @@ public:
     bool HasUserLayer() const { return m_userPath.has_value(); }
     // The user's profile's path (empty when none is laid or none could be had).
     const std::string& GetUserFilePath() const;
-    // Lays the user's profile of the shared file's name in the per-user config folder over
-    // it; false (and an empty layer that takes no writes) when there is no such folder.
+    // Where the user's profile of this shared file lives (its folder made): the
+    // deliverable's per-user config folder, under the shared file's name. A shared file
+    // outside the system folder has a sub-folder of its own there, named after its folder
+    // (FolderTag), so that shared files of one name in two folders never share the user's
+    // file. False when there is no per-user folder.
+    bool GetUserProfilePath(std::string& path) const;
+    // Lays that user's profile over it; false (and an empty layer that takes no writes)
+    // when there is no per-user folder.
     bool LayUserProfileOver();
 
     // The private-profile calls on this profile.
@@ -43,6 +52,7 @@ public:
 
 private:
     std::string m_path;
+    Deliverable m_deliverable;
     // The user's profile over the shared one, when laid (an empty text: none can be had).
     std::optional<std::string> m_userPath;
 };

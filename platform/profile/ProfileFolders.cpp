@@ -1,6 +1,9 @@
 #include "ProfileFolders.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CReplacementFile.h"
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -105,16 +108,53 @@ bool GetUserCacheFolder(std::string& folder)
     return XdgFolder("XDG_CACHE_HOME", "/.cache", folder);
 }
 
-bool IsInsideFolder(const std::string& path, const std::string& folder)
+namespace {
+
+bool Canonical(const std::string& path, fs::path& canonical)
 {
-    if (path.empty() || folder.empty())
+    if (path.empty())
         return false;
     std::error_code ec;
-    const fs::path whole = fs::weakly_canonical(fs::absolute(Native(path), ec), ec);
+    const fs::path absolute = fs::absolute(Native(path), ec);
     if (ec)
         return false;
-    const fs::path root = fs::weakly_canonical(fs::absolute(Native(folder), ec), ec);
-    if (ec)
+    canonical = fs::weakly_canonical(absolute, ec);
+    // A trailing separator does not make another folder.
+    if (!canonical.has_filename() && canonical.has_relative_path())
+        canonical = canonical.parent_path();
+    return !ec;
+}
+
+} // namespace
+
+std::string CanonicalPath(const std::string& path)
+{
+    fs::path canonical;
+    return Canonical(path, canonical) ? canonical.string() : std::string();
+}
+
+std::string FolderTag(const std::string& key)
+{
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : key) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    const std::size_t cut = key.find_last_of("\\/");
+    std::string name = cut == std::string::npos ? key : key.substr(cut + 1);
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    char digest[20];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(hash));
+    return name + "-" + digest;
+}
+
+bool IsInsideFolder(const std::string& path, const std::string& folder)
+{
+    fs::path whole, root;
+    if (!Canonical(path, whole) || !Canonical(folder, root))
         return false;
     auto w = whole.begin();
     for (auto r = root.begin(); r != root.end(); ++r, ++w) {

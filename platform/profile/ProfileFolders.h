@@ -26,6 +26,15 @@ bool GetUserAppDataFolder(std::string& folder);
 bool GetUserDataFolder(std::string& folder);
 bool GetUserCacheFolder(std::string& folder);
 
+// The path made absolute (from the current folder) with ".", ".." and the links that
+// exist resolved, in slashes: one name for a file or folder however it is reached. Empty
+// when it cannot be had.
+std::string CanonicalPath(const std::string& path);
+// A name that stands for a folder in the user's folders, the same in every run: the
+// key's last name (letters and digits kept, anything else "_"), "-", and 16 hex digits of
+// a hash of the whole key, so that two folders of one last name never meet.
+std::string FolderTag(const std::string& key);
+
 // Whether the path is the folder itself or lies inside it (after resolving "..", links
 // where they exist, and separators of either kind).
 bool IsInsideFolder(const std::string& path, const std::string& folder);

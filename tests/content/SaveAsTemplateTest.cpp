@@ -137,9 +137,9 @@ TEST_F(CSaveTemplateDlgContentTest, ASavedTemplateIsOfferedChosenAndDeleted)
         return dialog.result();
     });
     EXPECT_NE(label.find("Main at Fifth"), std::string::npos) << label;
-    std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(ModuleEnvironment(), TemplateIconCacheToRead(FolderOf(saved))));
+    std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(ModuleEnvironment(), TemplateIconCacheToRead(Deliverable::DesktopProgram, FolderOf(saved))));
     ASSERT_NE(cache, nullptr) << "the group's icon cache";
-    EXPECT_NE(SettingsWorld::NativeOf(TemplateIconCacheToRead(FolderOf(saved))).find(m_world.user.File("cache")),
+    EXPECT_NE(SettingsWorld::NativeOf(TemplateIconCacheToRead(Deliverable::DesktopProgram, FolderOf(saved))).find(m_world.user.File("cache")),
               std::string::npos);
     ASSERT_EQ(m_program->GetViews().size(), 2u);
     kDrawing* made = m_program->GetActiveView()->GetCurrentDrawing();

@@ -78,7 +78,7 @@ TEST(CDrawControlModuleTest, TheInternetEditionStartsWithItsProfileAndHelpFile)
     EXPECT_TRUE(IsControlBuild());
     EXPECT_EQ(ModuleProfile().GetFilePath(), dir.Path() + "\\qvd2xi.ini");
     EXPECT_EQ(module.Environment().Settings().FilePath(), dir.Path() + "\\qvd2xi.ini");
-    EXPECT_EQ(DeliverableFolderName(), "XI");
+    EXPECT_EQ(module.Environment().Settings().GetDeliverable(), Deliverable::InternetControl);
     EXPECT_EQ(module.GetHelpFilePath(), module.GetModuleFolder() + "/qvdrawx.hlp");
     module.ExitInstance();
     SetDeliverable(Deliverable::DesktopProgram);

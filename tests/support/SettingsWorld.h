@@ -31,10 +31,11 @@ public:
     {
         return sys.Path() + "\\" + name;
     }
-    // Where the user's profile of that name lives.
-    std::string PerUserPath(const std::string& name = "qvd2de.ini") const
+    // Where the user's profile of that name in the system folder lives, for the
+    // deliverable of that folder name ("DE", "XS", "XI").
+    std::string PerUserPath(const std::string& name = "qvd2de.ini", const std::string& deliverable = "DE") const
     {
-        return user.File("cfg") + "\\Halvorn\\QVD2\\DE\\" + name;
+        return user.File("cfg") + "\\Halvorn\\QVD2\\" + deliverable + "\\" + name;
     }
     // The user's data folder of the deliverable (the user's templates).
     std::string UserDataPath() const { return user.File("data") + "/Halvorn/QVD2/DE"; }

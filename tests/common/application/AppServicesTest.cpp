@@ -104,9 +104,9 @@ TEST(FileServices, ProgramVersionAndProfilePlace)
     EXPECT_FALSE(GetFileVersion(dir.File("lib.so"), major, minor, build, revision));
 
     SettingsWorld world;
-    const CProfile profile = ProfileInWindowsDir("qvd2xs.ini");
+    const CProfile profile = ProfileInWindowsDir("qvd2xs.ini", Deliverable::Control);
     EXPECT_EQ(profile.GetFilePath(), world.SharedPath("qvd2xs.ini"));
-    EXPECT_EQ(profile.GetUserFilePath(), world.PerUserPath("qvd2xs.ini"));
+    EXPECT_EQ(profile.GetUserFilePath(), world.PerUserPath("qvd2xs.ini", "XS"));
 }
 
 TEST(KeyState, ModifierTestsReadTheKeyboardSource)

@@ -198,7 +198,7 @@ TEST_F(SettingsTest, AnExistingPerUserCopyIsReadAsItStands)
 {
     world.WriteFile(world.SharedPath(), kInstalled + "[S]\nk=shared\n");
     std::string folder;
-    ASSERT_TRUE(kSettings::GetPerUserFolder(folder)); // makes the folders
+    ASSERT_TRUE(kSettings(world.Profile()).GetPerUserFolder(folder)); // makes the folders
     const std::string userCopy = kInstalled + "[S]\nk=user\n";
     world.WriteFile(world.PerUserPath(), userCopy);
 
@@ -212,7 +212,7 @@ TEST_F(SettingsTest, TheProgramsProfileHasTheUsersLaidOverItFromTheStart)
     // Placed by the application: the first write, before any setting is read, is the
     // user's (the icon metrics write one at start-up).
     world.WriteFile(world.SharedPath(), kInstalled);
-    const CProfile profile = ProfileInWindowsDir("qvd2de.ini");
+    const CProfile profile = ProfileInWindowsDir("qvd2de.ini", Deliverable::DesktopProgram);
     EXPECT_EQ(SettingsWorld::NativeOf(profile.GetFilePath()), SettingsWorld::NativeOf(world.SharedPath()));
     EXPECT_TRUE(profile.WriteInt("Symbols", "IconTextExpansion", 3));
     EXPECT_EQ(world.ReadFile(world.SharedPath()), kInstalled);
@@ -236,11 +236,123 @@ TEST_F(SettingsTest, AStoreTakesAnotherProfileFileOfTheWindowsDirectory)
     EXPECT_EQ(CProfileFile(world.PerUserPath("qvd2xs.ini")).GetString("S", "k", ""), "mine");
 
     // A name that would lead out of the folder changes nothing.
-    for (const char* name : {"", ".", "..", "../qvd2de.ini", "sub\\qvd2de.ini", "/etc/passwd"}) {
+    for (const std::string& name : {std::string(), std::string("."), std::string(".."), std::string("../qvd2de.ini"),
+                                    std::string("sub\\qvd2de.ini"), std::string("/etc/passwd"),
+                                    std::string("qvd2de.ini\0x", 12)}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(SetProfileFileInWindowsDir(settings, name), "");
         EXPECT_EQ(settings.FilePath(), path);
     }
+}
+
+// Two stores of one process over two shared files: each user's file follows from its own
+// shared file's path and deliverable, so each reads and writes only its own, in this run
+// and in the next (new stores over the same paths). Without the user's layer each writes
+// its own shared file.
+TEST_F(SettingsTest, EachStoreKeepsToTheUsersFileOfItsOwnSharedFile)
+{
+    namespace fs = std::filesystem;
+    const std::string sys = world.sys.Path();
+    const std::string here = world.user.File("here");
+    const std::string there = world.user.File("there\\deeper");
+    fs::create_directories(SettingsWorld::NativeOf(here));
+    fs::create_directories(SettingsWorld::NativeOf(there));
+    // The same folder written another way is the same folder.
+    const std::string hereAgain = world.user.File("there") + "\\..\\here\\";
+    constexpr Deliverable kDesktop = Deliverable::DesktopProgram;
+    struct Side
+    {
+        std::string folder;
+        std::string name;
+        Deliverable deliverable;
+    };
+    struct Case
+    {
+        const char* what;
+        Side first, second;
+        bool layered;
+    };
+    const Case cases[] = {
+        {"one name, the system folder and another", {sys, "qvd2de.ini", kDesktop}, {here, "qvd2de.ini", kDesktop}, true},
+        {"one name, two other folders", {here, "qvd2de.ini", kDesktop}, {there, "qvd2de.ini", kDesktop}, true},
+        {"two names, the system folder", {sys, "qvd2de.ini", kDesktop}, {sys, "qvd2xs.ini", kDesktop}, true},
+        {"two names, one other folder", {here, "qvd2de.ini", kDesktop}, {hereAgain, "qvd2xs.ini", kDesktop}, true},
+        {"one file, two deliverables", {sys, "qvd2xs.ini", kDesktop}, {sys, "qvd2xs.ini", Deliverable::Control}, true},
+        {"one name, two other folders, no user's layer", {here, "a.ini", kDesktop}, {there, "a.ini", kDesktop}, false},
+        {"two names, the system folder, no user's layer", {sys, "a.ini", kDesktop}, {sys, "b.ini", kDesktop}, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A key of each case's own: the files of the cases before stay.
+        const std::string key = "k" + std::to_string(++round);
+        const Side* sides[] = {&c.first, &c.second};
+        const char* values[] = {"first", "second"};
+        std::string shared[2], user[2], installed[2];
+        for (int i = 0; i < 2; ++i) {
+            shared[i] = sides[i]->folder + "\\" + sides[i]->name;
+            installed[i] = (c.layered ? kInstalled : std::string()) + "[S]\n" + key + "=shared\n";
+            SettingsWorld::WriteFile(shared[i], installed[i]);
+        }
+        for (int i = 0; i < 2; ++i) {
+            kSettings store(CProfile(shared[i], sides[i]->deliverable));
+            ASSERT_EQ(store.GetString("S", key, ""), "shared");
+            ASSERT_TRUE(store.WriteString("S", key, values[i]));
+            EXPECT_EQ(store.Profile().HasUserLayer(), c.layered);
+            if (c.layered)
+                ASSERT_TRUE(store.GetUserProfilePath(user[i]));
+        }
+        for (int i = 0; i < 2; ++i) {
+            // Read back from disk: each file holds its own store's write and nothing else.
+            if (c.layered) {
+                EXPECT_EQ(SettingsWorld::ReadFile(shared[i]), installed[i]) << "the shared file is never written";
+                EXPECT_EQ(CProfileFile(user[i]).GetString("S", key, ""), values[i]) << user[i];
+            } else {
+                EXPECT_EQ(CProfileFile(shared[i]).GetString("S", key, ""), values[i]) << shared[i];
+            }
+            // The next run's store over the same path.
+            kSettings next(CProfile(shared[i], sides[i]->deliverable));
+            EXPECT_EQ(next.GetString("S", key, ""), values[i]);
+        }
+        if (c.layered) {
+            EXPECT_NE(SettingsWorld::NativeOf(user[0]), SettingsWorld::NativeOf(user[1]));
+            for (int i = 0; i < 2; ++i) {
+                // The system folder's keep the place their users' files always had.
+                if (sides[i]->folder == sys)
+                    EXPECT_EQ(user[i], world.PerUserPath(sides[i]->name, DeliverableFolderName(sides[i]->deliverable)));
+            }
+        }
+    }
+}
+
+// The process names the internet edition (its module started first); a control's store
+// made then keeps its user's file in the control's own folder.
+TEST_F(SettingsTest, AControlsStoreMadeAfterTheInternetEditionsKeepsToTheControlsFolder)
+{
+    namespace fs = std::filesystem;
+    world.WriteFile(world.SharedPath("qvd2xi.ini"), kInstalled);
+    world.WriteFile(world.SharedPath("qvd2xs.ini"), kInstalled);
+    struct ProcessDeliverable
+    {
+        Deliverable started = GetDeliverable();
+        ProcessDeliverable() { SetDeliverable(Deliverable::InternetControl); }
+        ~ProcessDeliverable() { SetDeliverable(started); }
+    } internetFirst;
+    kEnvironment internet, control;
+    const std::unique_ptr<kSettings> internetStore = GiveModuleSettings(internet, Deliverable::InternetControl);
+    const std::unique_ptr<kSettings> controlStore = GiveModuleSettings(control, Deliverable::Control);
+    ASSERT_TRUE(internetStore && controlStore);
+    EXPECT_EQ(&control.Settings(), controlStore.get());
+    EXPECT_TRUE(control.Settings().WriteString("S", "k", "control"));
+    EXPECT_TRUE(internet.Settings().WriteString("S", "k", "internet"));
+
+    EXPECT_EQ(CProfileFile(world.PerUserPath("qvd2xs.ini", "XS")).GetString("S", "k", ""), "control");
+    EXPECT_EQ(CProfileFile(world.PerUserPath("qvd2xi.ini", "XI")).GetString("S", "k", ""), "internet");
+    EXPECT_FALSE(fs::exists(SettingsWorld::NativeOf(world.PerUserPath("qvd2xs.ini", "XI"))));
+    // Its user's template folder is the control's too.
+    std::string templates;
+    ASSERT_TRUE(control.Settings().GetPerUserTemplateFolder(templates));
+    EXPECT_EQ(SettingsWorld::NativeOf(templates), world.user.File("data") + "/Halvorn/QVD2/XS/Template");
 }
 
 TEST_F(SettingsTest, NoPerUserFolderKeepsTheSharedValuesWritesNothingAndSaysSoOnce)

@@ -61,7 +61,7 @@ protected:
 
     std::string Folder(const std::string& name) const { return m_world.sys.Path() + "\\" + name; }
     // The folder's icon cache: the user's, never one in the folder.
-    std::string Cache(const std::string& name) const { return TemplateIconCacheToWrite(Folder(name)); }
+    std::string Cache(const std::string& name) const { return TemplateIconCacheToWrite(Deliverable::DesktopProgram, Folder(name)); }
     // A template of one drawing, a rectangle of the width and height in feet, labelled.
     std::string WriteTemplate(const std::string& folder, const std::string& file, const std::string& label,
                               int width = 40, int height = 10)
@@ -196,7 +196,7 @@ TEST_F(CNewDrawingDlgTest, ListsEachFolderAsAGroupWithAnIconPerTemplate)
     EXPECT_GE(dialog.GetGrid()->GetColumns(), 2);
     // Each folder now has its cache, which reads back with the same icons.
     for (const std::string& folder : {Folder("Alpha"), Folder("Beta")}) {
-        std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(ModuleEnvironment(), TemplateIconCacheToRead(folder)));
+        std::unique_ptr<CCorvaneDoc> cache(LoadDocumentFile(ModuleEnvironment(), TemplateIconCacheToRead(Deliverable::DesktopProgram, folder)));
         ASSERT_NE(cache, nullptr) << folder;
         EXPECT_EQ(cache->GetWrkBk()->GetDrawingAt(0)->GetName(), "IconDrawing");
     }

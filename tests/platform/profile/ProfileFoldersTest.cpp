@@ -1,3 +1,4 @@
+#include "platform/base/CFile.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/profile/CProfile.h"
 #include "platform/profile/CProfileFile.h"
@@ -85,7 +86,7 @@ TEST(AppProfile, DeliverableNamesFilesAndFolders)
     };
     for (const Case& c : cases) {
         SetDeliverable(c.kind);
-        EXPECT_EQ(DeliverableFolderName(), c.folder);
+        EXPECT_EQ(DeliverableFolderName(c.kind), c.folder);
         EXPECT_EQ(DeliverableProfileFileName(), c.file);
         EXPECT_EQ(IsControlBuild(), c.control);
     }
@@ -139,6 +140,67 @@ TEST(CProfile, TheUsersLayerTakesEveryWriteAndTheSharedFileNone)
     profile.SetFilePath(dir.Path() + "\\user.ini");
     EXPECT_FALSE(profile.HasUserLayer());
     EXPECT_EQ(profile.GetUserFilePath(), "");
+}
+
+// Where the user's profile of a shared file lives: the system folder's keep their old
+// place; a file elsewhere has a sub-folder of the deliverable's folder named after its
+// own folder, the same however the folder is written and in every run.
+TEST(CProfile, TheUsersProfileFollowsFromTheSharedFilesPathAndDeliverable)
+{
+    TempDir sys, cfg, other;
+    ScopedEnv system("CORVANE_SYSTEM_DIR", sys.Path());
+    ScopedEnv config("XDG_CONFIG_HOME", cfg.Path());
+    std::filesystem::create_directories(other.File("a/US"));
+    std::filesystem::create_directories(other.File("b/US"));
+    const std::string root = cfg.Path() + "\\Halvorn\\QVD2\\";
+    std::string a;
+    ASSERT_TRUE(CProfile(other.Path() + "\\a\\US\\p.ini").GetUserProfilePath(a));
+    EXPECT_EQ(a.rfind(root + "DE\\US-", 0), 0u) << a;
+    EXPECT_TRUE(std::filesystem::is_directory(CFile::NativePath(a.substr(0, a.rfind('\\')))));
+    struct Case
+    {
+        std::string shared;
+        Deliverable deliverable;
+        std::string user;
+    };
+    const Case cases[] = {
+        {sys.Path() + "\\qvd2de.ini", Deliverable::DesktopProgram, root + "DE\\qvd2de.ini"},
+        {sys.Path() + "/qvd2xs.ini", Deliverable::Control, root + "XS\\qvd2xs.ini"},
+        {sys.Path() + "\\..\\" + std::filesystem::path(sys.Path()).filename().string() + "\\qvd2xi.ini",
+         Deliverable::InternetControl, root + "XI\\qvd2xi.ini"},
+        {"qvd2de.ini", Deliverable::DesktopProgram, root + "DE\\qvd2de.ini"},
+        {other.Path() + "/a/US/p.ini", Deliverable::DesktopProgram, a},
+        {other.Path() + "\\b\\..\\a\\US\\\\p.ini", Deliverable::DesktopProgram, a},
+        {other.Path() + "\\a\\US\\q.ini", Deliverable::DesktopProgram, a.substr(0, a.rfind('\\')) + "\\q.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shared);
+        CProfile profile(c.shared, c.deliverable);
+        EXPECT_EQ(profile.GetDeliverable(), c.deliverable);
+        std::string user;
+        ASSERT_TRUE(profile.GetUserProfilePath(user));
+        EXPECT_EQ(user, c.user);
+        EXPECT_TRUE(profile.LayUserProfileOver());
+        EXPECT_EQ(profile.GetUserFilePath(), c.user);
+    }
+    // Apart: a folder of the same last name, and the same folder for another deliverable.
+    std::string b, control;
+    ASSERT_TRUE(CProfile(other.Path() + "\\b\\US\\p.ini").GetUserProfilePath(b));
+    ASSERT_TRUE(CProfile(other.Path() + "\\a\\US\\p.ini", Deliverable::Control).GetUserProfilePath(control));
+    EXPECT_NE(b, a);
+    EXPECT_EQ(control.rfind(root + "XS\\US-", 0), 0u) << control;
+    // The name stands for the folder in every run and build: users' files are found by it.
+    EXPECT_EQ(FolderTag("\\x\\us"), "us-8abf91235b10b337"); // FNV-1a, 64 bits
+
+    // Without a per-user folder there is none, and the layer takes no writes.
+    ScopedEnv noConfig("XDG_CONFIG_HOME", std::nullopt);
+    ScopedEnv noHome("HOME", std::nullopt);
+    CProfile lost(other.Path() + "\\a\\US\\p.ini");
+    std::string none;
+    EXPECT_FALSE(lost.GetUserProfilePath(none));
+    EXPECT_FALSE(lost.LayUserProfileOver());
+    EXPECT_TRUE(lost.HasUserLayer());
+    EXPECT_FALSE(lost.WriteString("S", "k", "lost"));
 }
 
 } // namespace
