@@ -36,8 +36,6 @@ std::string SetProfileFileInWindowsDir(kSettings& settings, const std::string& f
 std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment)
 {
     const CProfile profile = ProfileInWindowsDir(DeliverableProfileFileName());
-    // What the module makes with an environment given no store reads it too.
-    ModuleProfile() = profile;
     if (environment.HasSettings())
         return nullptr;
     auto settings = std::make_unique<kSettings>(profile);

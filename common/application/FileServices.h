@@ -22,10 +22,10 @@ CProfile ProfileInWindowsDir(const std::string& fileName);
 // "..", or with a folder separator) changes nothing and gives an empty path.
 std::string SetProfileFileInWindowsDir(kSettings& settings, const std::string& fileName);
 
-// A module's start-up (the program, the control module, the server module): the running
-// deliverable's profile in the Windows directory becomes the module's profile, and unless
-// the environment was given a store (a test's), a store over it, which the caller keeps
-// and the environment is given. Null when the environment had one.
+// A module's start-up (the program, the control module, the server module): unless the
+// environment was given a store (a test's), a store over the running deliverable's profile
+// in the Windows directory, which the caller keeps and the environment is given. Null when
+// the environment had one.
 std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment);
 
 // Whether the installation's system folder lacks the profile file: a module copied

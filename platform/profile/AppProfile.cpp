@@ -1,5 +1,4 @@
 #include "AppProfile.h"
-#include "CProfile.h"
 #include "ProfileFolders.h"
 
 namespace {
@@ -52,12 +51,6 @@ int ProgramVersionMajor()
 {
     // The one place the release number lives.
     return 2;
-}
-
-CProfile& ModuleProfile()
-{
-    static CProfile profile(GetWindowsDirectory() + "\\" + DeliverableProfileFileName());
-    return profile;
 }
 
 bool GetPerUserFolder(UserFolder kind, std::string& folder)

@@ -1,10 +1,7 @@
 #pragma once
-// The application's profile file: where it lives, which deliverable is running, and the
-// module's default profile.
+// The application's profile file: where it lives and which deliverable is running.
 #include "platform/base/WinTypes.h"
 #include <string>
-
-class CProfile;
 
 // The deliverables that carry the editor; each has its own profile file and its own
 // per-user folder.
@@ -32,10 +29,3 @@ int ProgramVersionMajor();
 // caches) in the cache one. False when there is no such folder.
 enum class UserFolder { Config, Data, Cache };
 bool GetPerUserFolder(UserFolder kind, std::string& folder);
-
-// The module's own profile: what a settings store is made over where its owner gives it
-// none (an environment given no store). Until the module's start-up replaces it, the
-// deliverable's file in the Windows directory as it was at the first call, with no
-// user's profile laid over it. The program and the modules make their stores over
-// profiles of their own; this one is only their default.
-CProfile& ModuleProfile();
