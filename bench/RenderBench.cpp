@@ -68,7 +68,7 @@ const std::vector<CapturedPrimitive>& Captured()
         SPoint centre;
         double textZoom = 1.0;
         {
-            Sdc measure(&dc, drawing.GetScale(), TRUE);
+            Sdc measure(&dc, drawing.GetScale(), drawing.Environment().Settings(), TRUE);
             RECT target{0, 0, kWidth, kHeight};
             SRect extent;
             drawing.GetExtent(extent, measure, false);
@@ -98,7 +98,7 @@ const std::vector<CapturedPrimitive>& Captured()
         dc.SetViewportOrg(kWidth / 2, kHeight / 2);
         dc.SetWindowOrg(centre.x, centre.y);
         {
-            Sdc draw(&dc, drawing.GetScale(), FALSE);
+            Sdc draw(&dc, drawing.GetScale(), drawing.Environment().Settings(), FALSE);
             draw.SetTextZoom(textZoom, TRUE);
             drawing.DrawOutputPass(draw, Sdc::kColorPrint);
         }

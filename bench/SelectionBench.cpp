@@ -47,7 +47,7 @@ struct World
     }
     std::unique_ptr<kDrawing> drawing;
     kShapeSelList& members;
-    Sdc dc;
+    Sdc dc{drawing->Environment().Settings()};
     kIntContext context{kEnvironment::Module()};
 };
 

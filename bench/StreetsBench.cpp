@@ -9,7 +9,6 @@
 // streets it crosses (BM_StreetStepAlone/N): the ratio says what the rest of the grid,
 // which the changed street cannot reach, adds to a step.
 #include "RatioReporter.h"
-#include "platform/profile/AppProfile.h"
 
 #include "common/application/UnitRatios.h"
 #include "common/application/kEnvironment.h"
@@ -114,7 +113,7 @@ void LaneWidthSteps(benchmark::State& state, Scene& scene)
 
 void BM_Baseline(benchmark::State& state)
 {
-    kSettings settings{ModuleProfile()};
+    kSettings& settings = kEnvironment::Module().Settings();
     kStrt street(SPoint(-1000, 0), SPoint(kLength, 0), kScaleFeet, settings, 2, 240, 1, 96);
     for (auto _ : state)
         street.Recalc();

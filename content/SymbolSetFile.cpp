@@ -83,8 +83,7 @@ kShape* PictureOfDib(HGLOBAL dib, const kEnvironment& environment)
     CDC screen;
     if (screen.CreateCompatibleDC(nullptr)) {
         // One world unit per pixel: the icon drawings' scale.
-        Sdc dc(&screen, kScale(kPaperPixel, kWorldPixel, 1.0, 1));
-        dc.SetSettings(environment.Settings());
+        Sdc dc(&screen, kScale(kPaperPixel, kWorldPixel, 1.0, 1), environment.Settings());
         picture = pictures->MakePicture(dib, dc);
     }
     GlobalFree(dib);

@@ -15,21 +15,17 @@
 namespace {
 
 // The shipped profile in use, with settings of its own, while the content is written:
-// whatever the writers read comes from it (its defaults, as a fresh installation has),
-// and it is the module's profile meanwhile, for what they make with an environment given
-// no store.
+// whatever the writers read comes from it (its defaults, as a fresh installation has).
 class ShippedProfileInUse
 {
 public:
     ShippedProfileInUse(kEnvironment& base, const std::string& path)
-        : m_previous(ModuleProfile()), m_settings(CProfile(path)), m_environment(&base)
+        : m_settings(CProfile(path)), m_environment(&base)
     {
-        ModuleProfile() = CProfile(path);
         m_settings.UseOnlyTheProfileSet();
         m_environment.SetSettings(&m_settings);
         m_environment.EnterModule();
     }
-    ~ShippedProfileInUse() { ModuleProfile() = m_previous; }
     ShippedProfileInUse(const ShippedProfileInUse&) = delete;
     kSettings& Settings() { return m_settings; }
     // What the content's drawings are made with: the given environment with the settings
@@ -38,7 +34,6 @@ public:
     ShippedProfileInUse& operator=(const ShippedProfileInUse&) = delete;
 
 private:
-    CProfile m_previous;
     kSettings m_settings;
     // The module's while the content is written: over the one given, with the settings
     // above.

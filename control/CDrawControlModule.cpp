@@ -8,7 +8,6 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CPalette.h"
 #include "platform/profile/AppProfile.h"
-#include "platform/profile/CProfile.h"
 #include "platform/profile/ProfileFolders.h"
 #include "platform/services/ProgramInfo.h"
 
@@ -55,7 +54,7 @@ bool CDrawControlModule::InitInstance()
     SetInstallationFolder(m_moduleFolder);
     m_ownSettings = GiveModuleSettings(m_environment, m_edition->deliverable);
     // Copied without its content, the module makes no control: its host hears why.
-    if (ReportMissingShippedContent(path, ModuleProfile().GetFilePath()))
+    if (ReportMissingShippedContent(path, m_environment.Settings().FilePath()))
         m_com.RefuseObjects(E_PATH_NOT_FOUND);
     if (m_edition->moduleHelpFile)
         SetHelpFilePath(m_moduleFolder + "/" + m_edition->moduleHelpFile);

@@ -362,8 +362,7 @@ SRect CQvdrawXCtrl::DrawPreview(CDC& dc, const RECT& bounds)
         SRect extent;
         clone->GetBounds(extent);
         if (!extent.IsEmpty()) {
-            Sdc sdc(&dc, clone->GetScale());
-            sdc.SetSettings(drawing->Environment().Settings());
+            Sdc sdc(&dc, clone->GetScale(), drawing->Environment().Settings());
             sdc.SetShortcuts(drawing->Environment().GetShortcuts());
             sdc.ZoomToFit(output, extent, kPreviewMargin);
             clone->DrawPasses(sdc, false);
@@ -381,10 +380,10 @@ SRect CQvdrawXCtrl::DrawPreview(CDC& dc, const RECT& bounds)
     double textZoom = 1.0;
     float width = 4.0f, height = 4.0f, margin = 0.2f;
     if (GetPrintArea(width, height, margin))
-        textZoom = ComputeFitZoom(drawing->GetScale(), extent, &dc, width, height, margin);
+        textZoom = ComputeFitZoom(drawing->GetScale(), extent, drawing->Environment().Settings(), &dc, width, height,
+                                  margin);
 
-    Sdc sdc(&dc, drawing->GetScale());
-    sdc.SetSettings(drawing->Environment().Settings());
+    Sdc sdc(&dc, drawing->GetScale(), drawing->Environment().Settings());
     sdc.SetShortcuts(drawing->Environment().GetShortcuts());
     sdc.ZoomToFit(output, extent, kPreviewMargin);
     sdc.SetTextZoom(textZoom, TRUE);
@@ -785,11 +784,11 @@ void CQvdrawXCtrl::RenderToDC(CDC& dc, const RECT& rect, int margin, bool monoch
         double textZoom = 1.0;
         float width = 0.0f, height = 0.0f, areaMargin = 0.0f;
         if (GetPrintArea(width, height, areaMargin)) {
-            textZoom = ComputeFitZoom(drawing->GetScale(), bounds, &dc, width, height, areaMargin);
+            textZoom = ComputeFitZoom(drawing->GetScale(), bounds, drawing->Environment().Settings(), &dc, width, height,
+                                      areaMargin);
             m_rcPainted = bounds;
         }
-        Sdc sdc(&dc, drawing->GetScale());
-        sdc.SetSettings(drawing->Environment().Settings());
+        Sdc sdc(&dc, drawing->GetScale(), drawing->Environment().Settings());
         sdc.SetShortcuts(drawing->Environment().GetShortcuts());
         sdc.ZoomToFit(rect, bounds, margin);
         sdc.SetTextZoom(textZoom, TRUE);

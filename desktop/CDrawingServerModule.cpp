@@ -3,8 +3,6 @@
 #include "common/application/FileServices.h"
 #include "common/model/CCorvaneDoc.h"
 #include "platform/olectl/COleServerObject.h"
-#include "platform/profile/AppProfile.h"
-#include "platform/profile/CProfile.h"
 #include "platform/profile/ProfileFolders.h"
 
 CDrawingServerModule::CDrawingServerModule() : m_com(this) {}
@@ -31,7 +29,7 @@ void CDrawingServerModule::InitInstance()
     m_ownSettings = GiveModuleSettings(m_environment, Deliverable::DesktopProgram);
     m_app.InitInstance(m_environment.Settings());
     // Copied without the program's content, the module makes no drawing: its host hears why.
-    if (ReportMissingShippedContent(path, ModuleProfile().GetFilePath()))
+    if (ReportMissingShippedContent(path, m_environment.Settings().FilePath()))
         m_com.RefuseObjects(E_PATH_NOT_FOUND);
 }
 

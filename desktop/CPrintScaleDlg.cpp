@@ -545,8 +545,7 @@ void CPrintScaleDlg::DrawPreview(CDC& dc, const RECT& preview, int gap)
     const int fitWidth = spaceWidth - across * (left + right + 2 * inset);
     const int fitHeight = spaceHeight - down * (top + bottom + 2 * inset);
     if (fitWidth > 0 && fitHeight > 0) {
-        Sdc fit(&dc, m_pDrawing->GetScale(), FALSE);
-        fit.SetSettings(m_pDrawing->Environment().Settings());
+        Sdc fit(&dc, m_pDrawing->GetScale(), m_pDrawing->Environment().Settings(), FALSE);
         fit.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
         fit.ZoomToFit(RECT{0, 0, fitWidth, fitHeight}, m_tiling.m_rcGrid, 0);
         zoom = fit.m_dZoom;

@@ -178,8 +178,7 @@ bool CQvDrawView::OnPreparePrinting(CPrintInfo& info)
                         m_rcPrintArea.bottom - dpiY / 4};
     m_dPrintZoom = 1.0;
 
-    Sdc fit(&dc, drawing->GetScale(), TRUE);
-    fit.SetSettings(drawing->Environment().Settings());
+    Sdc fit(&dc, drawing->GetScale(), drawing->Environment().Settings(), TRUE);
     fit.SetShortcuts(drawing->Environment().GetShortcuts());
     drawing->GetBounds(m_rcPrintExtent);
     // 1/64 inch of paper in logical units at the drawing's own scale.
@@ -201,8 +200,7 @@ void CQvDrawView::OnPrepareDC(CDC& dc, CPrintInfo* info)
     kDrawing* drawing = GetCurrentDrawing();
     if (!info || !drawing)
         return;
-    Sdc fit(&dc, drawing->GetScale(), TRUE);
-    fit.SetSettings(drawing->Environment().Settings());
+    Sdc fit(&dc, drawing->GetScale(), drawing->Environment().Settings(), TRUE);
     fit.SetShortcuts(drawing->Environment().GetShortcuts());
     fit.ZoomToFit(m_rcPrintFit, m_rcPrintExtent, 0);
 }
@@ -212,8 +210,7 @@ void CQvDrawView::OnPrint(CDC& dc, CPrintInfo&)
     kDrawing* drawing = GetCurrentDrawing();
     if (!drawing)
         return;
-    Sdc draw(&dc, drawing->GetScale(), TRUE);
-    draw.SetSettings(drawing->Environment().Settings());
+    Sdc draw(&dc, drawing->GetScale(), drawing->Environment().Settings(), TRUE);
     draw.SetShortcuts(drawing->Environment().GetShortcuts());
     draw.SetScale(drawing->GetScale(), m_dPrintZoom);
     draw.ResetTextZoom();

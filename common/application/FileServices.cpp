@@ -36,9 +36,6 @@ std::string SetProfileFileInWindowsDir(kSettings& settings, const std::string& f
 std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment, Deliverable deliverable)
 {
     const std::string fileName = DeliverableProfileFileName(deliverable);
-    const CProfile profile = ProfileInWindowsDir(fileName, deliverable);
-    // What the module makes with an environment given no store reads it too.
-    ModuleProfile() = profile;
     if (environment.HasSettings())
         return nullptr;
     auto settings = std::make_unique<kSettings>(CProfile(fileName, deliverable));

@@ -26,9 +26,9 @@ CProfile ProfileInWindowsDir(const std::string& fileName, Deliverable deliverabl
 std::string SetProfileFileInWindowsDir(kSettings& settings, const std::string& fileName);
 
 // A module's start-up (the program, the control module, the server module), which knows
-// its deliverable: that deliverable's profile in the Windows directory becomes the
-// module's profile, and unless the environment was given a store (a test's), a store over
-// it (SetProfileFileInWindowsDir), which the caller keeps and the environment is given.
+// its deliverable: unless the environment was given a store (a test's), a store over that
+// deliverable's profile in the Windows directory (SetProfileFileInWindowsDir), which the
+// caller keeps and the environment is given.
 // Null when the environment had one.
 std::unique_ptr<kSettings> GiveModuleSettings(kEnvironment& environment, Deliverable deliverable);
 

@@ -4,7 +4,6 @@
 #include "kPrintDialogServices.h"
 #include "kProgressServices.h"
 #include "kSettings.h"
-#include "platform/profile/CProfile.h"
 #include "platform/gdi/CDC.h"
 #include "platform/services/CSeam.h"
 #include "platform/services/MessageSink.h"
@@ -125,13 +124,10 @@ kSettings& kEnvironment::Settings() const
         return *m_settings;
     if (m_pBase)
         return m_pBase->Settings();
-    // Given none anywhere: a store of its own over the module's profile, started again over
-    // it when the module took another file (a test's settings world).
-    const CProfile& module = ModuleProfile();
+    // Given none anywhere: a store of its own over no file. Only what starts a module knows
+    // which file is the module's, and gives it a store over it.
     if (!m_ownSettings)
-        m_ownSettings = std::make_unique<kSettings>(module);
-    else if (m_ownSettings->FilePath() != module.GetFilePath())
-        m_ownSettings->Restart(module);
+        m_ownSettings = kSettings::OverNoFile();
     return *m_ownSettings;
 }
 

@@ -10,9 +10,11 @@
 // An environment may stand over a base (a test's over the test program's, the program's
 // over what main() gave): what it was not given itself it answers from the base, as the
 // base stands at the time. A member given nowhere answers as a program without a user
-// interface does: settings from a store and an application record of the environment's
-// own, messages to the process's sink, every dialog cancelled, no progress window, no
-// service of a layer above.
+// interface does: settings from a store of the environment's own over no file (every
+// read its default, every write refused), an application record of its own, messages to
+// the process's sink, every dialog cancelled, no progress window, no service of a layer
+// above. There is no module-wide profile to fall back on: a module's start gives its
+// environment the store over the module's file.
 #include "platform/base/WinTypes.h"
 #include "platform/profile/AppProfile.h"
 #include "platform/services/IServiceScope.h"
@@ -63,7 +65,7 @@ public:
 
     // --- the members ---------------------------------------------------------------------
     // The settings store (null: the base's, else a store of the environment's own over
-    // the module's profile).
+    // no file, see kSettings::OverNoFile).
     kSettings& Settings() const;
     void SetSettings(kSettings* settings) { m_settings = settings; }
     // Whether a store was given here or to a base: else the owner makes its own.

@@ -42,11 +42,24 @@ kSettings::kSettings(CProfile profile) : m_profile(std::move(profile))
     m_cache.reserve(100);
 }
 
+std::unique_ptr<kSettings> kSettings::OverNoFile()
+{
+    // An empty user's layer takes no writes, should anything write the profile itself.
+    CProfile none{std::string()};
+    none.SetUserFilePath({});
+    auto settings = std::make_unique<kSettings>(std::move(none));
+    settings->m_overNoFile = true;
+    // Nothing is installed there to look for.
+    settings->m_firstUseDone = TRUE;
+    return settings;
+}
+
 kSettings::~kSettings() = default;
 
 void kSettings::Restart(CProfile profile)
 {
     m_profile = std::move(profile);
+    m_overNoFile = false;
     m_cache.clear();
     m_firstUseDone = FALSE;
     m_templateFoldersDone = FALSE;
@@ -69,6 +82,8 @@ void kSettings::Store(const std::string& section, const std::string& key, std::s
 
 int kSettings::GetInt(const std::string& section, const std::string& key, int def)
 {
+    if (m_overNoFile)
+        return def;
     CheckFirstUse();
     auto it = m_cache.find(SettingsKey{section, key});
     if (it != m_cache.end())
@@ -81,6 +96,8 @@ int kSettings::GetInt(const std::string& section, const std::string& key, int de
 std::string kSettings::GetString(const std::string& section, const std::string& key,
                                  const std::string& def)
 {
+    if (m_overNoFile)
+        return def;
     CheckFirstUse();
     auto it = m_cache.find(SettingsKey{section, key});
     if (it != m_cache.end())
@@ -98,6 +115,8 @@ std::string kSettings::GetString(const std::string& section, const std::string& 
 
 BOOL kSettings::WriteInt(const std::string& section, const std::string& key, int value)
 {
+    if (m_overNoFile)
+        return FALSE;
     CheckFirstUse();
     Store(section, key, std::to_string(value));
     return m_profile.WriteInt(section, key, value);
@@ -106,6 +125,8 @@ BOOL kSettings::WriteInt(const std::string& section, const std::string& key, int
 BOOL kSettings::WriteString(const std::string& section, const std::string& key,
                             const char* text)
 {
+    if (m_overNoFile)
+        return FALSE;
     CheckFirstUse();
     Store(section, key, text ? std::string(text) : std::string());
     return m_profile.WriteString(section, key, text);
@@ -125,6 +146,8 @@ std::unique_ptr<kSettingsMap> kSettings::Snapshot()
 
 void kSettings::MergeIntoCache(const kSettingsMap& map)
 {
+    if (m_overNoFile)
+        return;
     CheckFirstUse();
     for (const auto& [key, text] : map) {
         auto it = m_cache.find(key);

@@ -40,6 +40,10 @@ public:
     // Over its own copy of the profile: laying the user's profile over it later changes
     // this store's only.
     explicit kSettings(CProfile profile);
+    // A store over no file, for an environment given none: every read answers the default
+    // it names, every write is refused (false) and nothing is kept, so that nothing of
+    // another owner's file reaches what it serves.
+    static std::unique_ptr<kSettings> OverNoFile();
     virtual ~kSettings();
     kSettings(const kSettings&) = delete;
     kSettings& operator=(const kSettings&) = delete;
@@ -67,13 +71,15 @@ public:
     // (path macros, the template groups); the user's profile is laid over it first as a
     // read through the store would.
     CProfile& Profile();
-    // The shared file the store reads (its user's layer aside).
+    // The shared file the store reads (its user's layer aside); empty over no file.
     const std::string& FilePath() const { return m_profile.GetFilePath(); }
     // The deliverable the store's profile belongs to: it places the user's files.
     Deliverable GetDeliverable() const { return m_profile.GetDeliverable(); }
     // The user's own profile of the store's shared file (laid over it or not yet); false
     // when there is no per-user folder.
     bool GetUserProfilePath(std::string& path) const { return m_profile.GetUserProfilePath(path); }
+    // Whether the store stands over no file (an environment's given no store).
+    bool IsOverNoFile() const { return m_overNoFile; }
     // The store as made anew over the profile: nothing read, looked at or said before is
     // kept (a program started again).
     void Restart(CProfile profile);
@@ -116,6 +122,7 @@ private:
     std::string m_lookedPath;
     unsigned long long m_lookedWrites = 0;
     long long m_lookedAt = 0;
+    bool m_overNoFile = false;
     BOOL m_firstUseDone = FALSE;
     BOOL m_templateFoldersDone = FALSE;
     // The warning about a shared file that takes no changes is shown once.

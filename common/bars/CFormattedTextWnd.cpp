@@ -290,8 +290,7 @@ void CFormattedTextWnd::RebuildTextBox()
     int frameWidth = 0;
     int frameHeight = 0;
     {
-        Sdc sdc(&dc, m_dlg.m_pDrawing->GetScale());
-        sdc.SetSettings(m_dlg.m_pDrawing->Environment().Settings());
+        Sdc sdc(&dc, m_dlg.m_pDrawing->GetScale(), m_dlg.m_pDrawing->Environment().Settings());
         sdc.SetShortcuts(m_dlg.m_pDrawing->Environment().GetShortcuts());
         sdc.SetTextZoom(m_dlg.m_dTextZoom, FALSE);
         sdc.SetMapping(RECT{0, 0, preview.width(), preview.height()}, bounds.Center());

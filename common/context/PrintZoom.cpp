@@ -22,14 +22,15 @@ double MarginInches(const std::string& text)
 
 // The text zoom that fits the bounds into the device rectangle with the margin, on a
 // temporary context over dc whose state is put back afterwards.
-double FitTextZoom(const kScale& scale, const SRect& bounds, CDC* dc, const RECT& rect, int margin)
+double FitTextZoom(const kScale& scale, const SRect& bounds, kSettings& settings, CDC* dc, const RECT& rect,
+                   int margin)
 {
     if (bounds.IsEmpty() || !dc)
         return 1.0;
     const int saved = dc->SaveDC();
     double textZoom = 1.0;
     {
-        Sdc fit(dc, scale, TRUE);
+        Sdc fit(dc, scale, settings, TRUE);
         fit.ZoomToFit(rect, bounds, margin);
         textZoom = fit.ResetTextZoom();
     }
@@ -57,25 +58,26 @@ RECT GetPrintableRect(CDC* dc, double left, double top, double right, double bot
     return rect;
 }
 
-double ComputeFitZoom(const kScale& scale, const SRect& bounds, CDC* dc, double width, double height,
-                      double margin)
+double ComputeFitZoom(const kScale& scale, const SRect& bounds, kSettings& settings, CDC* dc, double width,
+                      double height, double margin)
 {
     if (!dc)
         return 1.0;
     const double dpiX = dc->GetDeviceCaps(LOGPIXELSX);
     const double dpiY = dc->GetDeviceCaps(LOGPIXELSY);
     const RECT rect{0, 0, TruncateToInt(dpiX * width), TruncateToInt(dpiY * height)};
-    return FitTextZoom(scale, bounds, dc, rect, TruncateToInt(dpiX * margin));
+    return FitTextZoom(scale, bounds, settings, dc, rect, TruncateToInt(dpiX * margin));
 }
 
-double ComputePrintZoom(const kPrtSettingsDrawing& settings, const kScale& scale, const SRect& bounds, CDC* dc)
+double ComputePrintZoom(const kPrtSettingsDrawing& page, const kScale& scale, const SRect& bounds,
+                        kSettings& settings, CDC* dc)
 {
     if (!dc)
         return 1.0;
-    const double top = MarginInches(settings.m_strTopMargin);
-    const double bottom = MarginInches(settings.m_strBottomMargin);
-    const double left = MarginInches(settings.m_strLeftMargin);
-    const double right = MarginInches(settings.m_strRightMargin);
+    const double top = MarginInches(page.m_strTopMargin);
+    const double bottom = MarginInches(page.m_strBottomMargin);
+    const double left = MarginInches(page.m_strLeftMargin);
+    const double right = MarginInches(page.m_strRightMargin);
     const int dpiX = dc->GetDeviceCaps(LOGPIXELSX);
     const int dpiY = dc->GetDeviceCaps(LOGPIXELSY);
     RECT rect;
@@ -83,5 +85,5 @@ double ComputePrintZoom(const kPrtSettingsDrawing& settings, const kScale& scale
         rect = RECT{0, 0, TruncateToInt((8.5 - left - right) * dpiX), TruncateToInt((11.0 - top - bottom) * dpiY)};
     else
         rect = GetPrintableRect(dc, left, top, right, bottom);
-    return FitTextZoom(scale, bounds, dc, rect, dpiX / 4);
+    return FitTextZoom(scale, bounds, settings, dc, rect, dpiX / 4);
 }

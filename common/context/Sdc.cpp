@@ -4,7 +4,6 @@
 #include "common/application/GeometrySettings.h"
 #include "common/application/ReportZeroDivisor.h"
 #include "common/application/kSettings.h"
-#include "platform/profile/AppProfile.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "common/geometry/TruncateToInt.h"
 #include "platform/gdi/CBitmap.h"
@@ -31,14 +30,16 @@ int ConvertCoordinate(int value, int fromOrigin, int numerator, int denominator,
 
 } // namespace
 
-Sdc::Sdc()
+Sdc::Sdc(kSettings& settings)
 {
     Init();
+    SetSettings(settings);
 }
 
-Sdc::Sdc(CDC* dc, const kScale& scale, BOOL noSave)
+Sdc::Sdc(CDC* dc, const kScale& scale, kSettings& settings, BOOL noSave)
 {
     Init();
+    SetSettings(settings);
     m_scale = scale;
     if (!dc)
         return;
@@ -92,11 +93,7 @@ void Sdc::ApplyFontCaching()
 
 kSettings& Sdc::Settings() const
 {
-    if (m_pSettings)
-        return *m_pSettings;
-    if (!m_ownSettings)
-        m_ownSettings = std::make_unique<kSettings>(ModuleProfile());
-    return *m_ownSettings;
+    return *m_pSettings;
 }
 
 void Sdc::RememberOriginalState()

@@ -50,18 +50,21 @@ public:
     // The modes of WrapText.
     enum WrapMode : int { kWrapAsTyped = 0, kWrapSplitWords = 1, kWrapWholeWords = 2 };
 
+    // A context is made with the settings store of the drawing or window it serves (not
+    // owned; it outlives the context) and reads no other.
+    //
     // No device yet: scale {0, 0, 10.0, 100}, zoom 1.0, empty caches.
-    Sdc();
+    explicit Sdc(kSettings& settings);
     // Wraps the context for one drawing pass. Its state is saved (unless it prints or
     // noSave is set) and put back exactly when this wrapper goes.
-    Sdc(CDC* dc, const kScale& scale, BOOL noSave = FALSE);
+    Sdc(CDC* dc, const kScale& scale, kSettings& settings, BOOL noSave = FALSE);
     ~Sdc() override;
 
-    // The settings store the context reads (not owned; it outlives the context). Whether
+    // Another store for the context to read (not owned; it outlives the context). Whether
     // inactive layers are grayed and how many pens, brushes and fonts are kept are read
     // here, as the context is set up; what is drawn reads the store as it draws.
     void SetSettings(kSettings& settings);
-    // The store given, else one of the context's own over the profile file in use.
+    // The store the context was made with, or given since.
     kSettings& Settings() const;
 
     // Takes the handle as output and attribute context, remembering its state.
@@ -308,7 +311,6 @@ private:
     void ApplyFontCaching();
 
     kSettings* m_pSettings = nullptr;
-    mutable std::unique_ptr<kSettings> m_ownSettings;
     kEnvironment::Shortcuts m_shortcuts;
     bool m_bOrigCachingFonts = true;
     kPenCache m_penCache;

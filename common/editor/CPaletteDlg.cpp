@@ -278,8 +278,7 @@ int CPaletteDlg::TallestIcon(kDrawing& icons)
     if (!layer || !screen.CreateCompatibleDC(nullptr))
         return 0;
     // Measured as the view draws: one logical unit a pixel, the names' fonts at their size.
-    Sdc dc(&screen, icons.GetScale());
-    dc.SetSettings(icons.Environment().Settings());
+    Sdc dc(&screen, icons.GetScale(), icons.Environment().Settings());
     dc.SetShortcuts(icons.Environment().GetShortcuts());
     int tallest = 0;
     for (const auto& icon : layer->Members().GetMembers()) {

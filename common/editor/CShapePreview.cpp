@@ -50,8 +50,7 @@ void CShapePreview::paintEvent(QPaintEvent*)
         SRect bounds;
         SRect drawn;
         {
-            Sdc sdc(&dc, m_pDrawing->GetScale());
-            sdc.SetSettings(m_pDrawing->Environment().Settings());
+            Sdc sdc(&dc, m_pDrawing->GetScale(), m_pDrawing->Environment().Settings());
             sdc.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
             sdc.SetTextZoom(m_dTextZoom, FALSE);
             if (m_bDrawnBounds)
@@ -65,8 +64,7 @@ void CShapePreview::paintEvent(QPaintEvent*)
         if (m_bDrawnBounds && drawn != bounds) {
             CBrush background(m_background);
             dc.FillRect(&client, &background);
-            Sdc sdc(&dc, m_pDrawing->GetScale());
-            sdc.SetSettings(m_pDrawing->Environment().Settings());
+            Sdc sdc(&dc, m_pDrawing->GetScale(), m_pDrawing->Environment().Settings());
             sdc.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
             sdc.SetTextZoom(m_dTextZoom, FALSE);
             map(sdc, drawn);

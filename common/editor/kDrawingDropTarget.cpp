@@ -397,8 +397,7 @@ bool kDrawingDropTarget::RenderImage(const SPoint& point)
         m_pImageDC->SetMapMode(MM_TEXT);
         m_pImageDC->FillSolidRect(&whole, RGB(255, 255, 255));
         {
-            Sdc image(m_pImageDC.get(), windowDc.m_scale);
-            image.SetSettings(Environment().Settings());
+            Sdc image(m_pImageDC.get(), windowDc.m_scale, Environment().Settings());
             image.SetShortcuts(Environment().GetShortcuts());
             image.ZoomToFit(whole, bounds, kImageFitMargin);
             image.SetTextZoom(windowDc.m_dTextZoom, FALSE);

@@ -48,9 +48,8 @@ QRect ToQRect(const RECT& r)
 
 } // namespace
 
-kDrawingIntWnd::kDrawingIntWnd(kEnvironment& environment) : m_context(environment)
+kDrawingIntWnd::kDrawingIntWnd(kEnvironment& environment) : m_dc(environment.Settings()), m_context(environment)
 {
-    m_dc.SetSettings(m_context.Environment().Settings());
     m_dc.SetShortcuts(m_context.Environment().GetShortcuts());
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -386,11 +386,12 @@ void kCmdGroup::RefitTextZoom(kIntContext& context)
     if (!context.Environment().IsServerMode()) {
         kPrtSettingsDrawing page;
         m_pDrawing->GetPrintSettings(page);
-        zoom = ComputePrintZoom(page, scale, bounds, reference);
+        zoom = ComputePrintZoom(page, scale, bounds, m_pDrawing->Environment().Settings(), reference);
     } else {
         int width = 0, height = 0, margin = 0;
         context.Environment().App().GetServerPrintRect(settings, width, height, margin);
-        zoom = ComputeFitZoom(scale, bounds, reference, static_cast<float>(width) * kInchesPerHimetric,
+        zoom = ComputeFitZoom(scale, bounds, m_pDrawing->Environment().Settings(), reference,
+                              static_cast<float>(width) * kInchesPerHimetric,
                               static_cast<float>(height) * kInchesPerHimetric,
                               static_cast<float>(margin) * kInchesPerHimetric);
     }
@@ -411,7 +412,8 @@ void kCmdGroup::RefitTextZoomToPrintArea(kIntContext& context, Sdc& dc)
         return;
     SRect bounds;
     m_pDrawing->GetExtent(bounds, dc, false);
-    const double zoom = ComputeFitZoom(m_pDrawing->GetScale(), bounds, printer, width, height, margin);
+    const double zoom =
+        ComputeFitZoom(m_pDrawing->GetScale(), bounds, m_pDrawing->Environment().Settings(), printer, width, height, margin);
     if (dc.m_dTextZoom != zoom) {
         dc.SetTextZoom(zoom, TRUE);
         InvalidateWindow(context);

@@ -69,8 +69,7 @@ struct PictureFit
 PictureFit FitPicture(kDrawing& drawing, CDC& device, int pixelsPerInch, int W, int H, int T, bool fitToDrawing)
 {
     PictureFit fit;
-    Sdc measure(&device, drawing.GetScale(), TRUE);
-    measure.SetSettings(drawing.Environment().Settings());
+    Sdc measure(&device, drawing.GetScale(), drawing.Environment().Settings(), TRUE);
     measure.SetShortcuts(drawing.Environment().GetShortcuts());
     RECT target{0, 0, W, H};
     // Each try of the fit measures the drawing again, each at another size: what keeps its
@@ -130,8 +129,7 @@ void DrawFitted(kDrawing& drawing, CDC& device, const PictureFit& fit, int color
     device.SetViewportExt(fit.viewportExt);
     device.SetViewportOrg(fit.W / 2, fit.H / 2);
     device.SetWindowOrg(fit.centre.x, fit.centre.y);
-    Sdc draw(&device, drawing.GetScale(), FALSE);
-    draw.SetSettings(drawing.Environment().Settings());
+    Sdc draw(&device, drawing.GetScale(), drawing.Environment().Settings(), FALSE);
     draw.SetShortcuts(drawing.Environment().GetShortcuts());
     draw.SetTextZoom(fit.textZoom, TRUE);
     drawing.DrawOutputPass(draw, colorMode);
@@ -255,8 +253,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
     SRect extent;
     double textZoom = 1.0;
     {
-        Sdc measure(&screen, drawing->m_scale, TRUE);
-        measure.SetSettings(Environment().Settings());
+        Sdc measure(&screen, drawing->m_scale, Environment().Settings(), TRUE);
         measure.SetShortcuts(Environment().GetShortcuts());
         const double pw = width / kHimetricPerInch - 2 * margin / kHimetricPerInch;
         const double ph = height / kHimetricPerInch - 2 * margin / kHimetricPerInch;
@@ -301,8 +298,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
     metafile.SetTextAlign(TA_LEFT);
     metafile.SetFrame(RECT{0, 0, viewportX, viewportY});
     {
-        Sdc draw(&metafile, drawing->m_scale, FALSE);
-        draw.SetSettings(Environment().Settings());
+        Sdc draw(&metafile, drawing->m_scale, Environment().Settings(), FALSE);
         draw.SetShortcuts(Environment().GetShortcuts());
         draw.SetTextZoom(textZoom, TRUE);
         drawing->DrawOutputPass(draw, Sdc::kColorPrint);
@@ -349,8 +345,7 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
     reference->SetMapMode(MM_HIMETRIC);
     SRect extent;
     {
-        Sdc measure(reference.get(), m_scale, FALSE);
-        measure.SetSettings(Environment().Settings());
+        Sdc measure(reference.get(), m_scale, Environment().Settings(), FALSE);
         measure.SetShortcuts(Environment().GetShortcuts());
         GetExtent(extent, measure, false);
     }
@@ -360,8 +355,7 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
     metafile.LPtoDP(&corner);
     metafile.SetViewportOrg(-corner.x, -corner.y);
     {
-        Sdc draw(&metafile, m_scale, FALSE);
-        draw.SetSettings(Environment().Settings());
+        Sdc draw(&metafile, m_scale, Environment().Settings(), FALSE);
         draw.SetShortcuts(Environment().GetShortcuts());
         DrawOutputPass(draw, Sdc::kColorPrint);
     }

@@ -146,8 +146,7 @@ kShape* kIconLayer::MakeIconForFile(kEnvironment& environment, const std::string
     std::unique_ptr<kShape> picture;
     CDC screen;
     if (screen.CreateCompatibleDC(nullptr)) {
-        Sdc dc(&screen, drawing->GetScale());
-        dc.SetSettings(environment.Settings());
+        Sdc dc(&screen, drawing->GetScale(), environment.Settings());
         dc.SetShortcuts(environment.GetShortcuts());
         picture.reset(pictures->MakePicture(dib, dc));
     }

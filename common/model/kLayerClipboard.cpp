@@ -125,8 +125,7 @@ HGLOBAL PictureOf(const kShapeSelList& members, Sdc& window, kDrawing& drawing, 
         screen.FillRect(&all, &brush);
     }
     {
-        Sdc sdc(&screen, scale);
-        sdc.SetSettings(settings);
+        Sdc sdc(&screen, scale, settings);
         sdc.ZoomToFit(all, bounds, margin);
         sdc.SetTextZoom(window.m_dTextZoom, TRUE);
         drawing.DrawShapesOfLayer(sdc, layerName, ids);

@@ -119,8 +119,7 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
     Measured measured{scale, usable, centre, dpiX, dpiY, SRect(), 1.0};
     const int saved = printer.SaveDC();
     {
-        Sdc measure(&printer, scale, TRUE);
-        measure.SetSettings(m_pDrawing->Environment().Settings());
+        Sdc measure(&printer, scale, m_pDrawing->Environment().Settings(), TRUE);
         measure.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
         measure.SetZoom(1.0, usable, centre);
         if (ReusingExtents()) {
@@ -157,7 +156,7 @@ SRect kPageTiling::MeasureFurthest(CDC& printer, const RECT& usable, const SPoin
     SRect extent;
     const int saved = printer.SaveDC();
     {
-        Sdc measure(&printer, scale, TRUE);
+        Sdc measure(&printer, scale, m_pDrawing->Environment().Settings(), TRUE);
         measure.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
         measure.SetZoom(1.0, usable, centre);
         extent = m_pParts->MeasureFurthest(measure);
@@ -499,8 +498,7 @@ void kPageTiling::PrintTile(CDC& dc, double zoom, const RECT& printable, const R
     const SRect tile(SaturateToInt(tileLeft), SaturateToInt(tileTop), SaturateToInt(tileLeft + m_szPage.dx),
                      SaturateToInt(tileTop - m_szPage.dy));
     {
-        Sdc draw(&dc, m_pDrawing->GetScale(), TRUE);
-        draw.SetSettings(m_pDrawing->Environment().Settings());
+        Sdc draw(&dc, m_pDrawing->GetScale(), m_pDrawing->Environment().Settings(), TRUE);
         draw.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
         draw.SetZoom(zoom, usable, tile.Center());
         CRgn clip;

@@ -195,8 +195,7 @@ HGLOBAL kShape::RenderToDib(const kScale& scale, kSettings& settings, const SSiz
     CBrush frame(border);
     dc.FrameRect(&all, &frame);
     {
-        Sdc sdc(&dc, scale);
-        sdc.SetSettings(settings);
+        Sdc sdc(&dc, scale, settings);
         SRect bounds;
         GetBounds(bounds);
         sdc.ZoomToFit(all, bounds, margin);

@@ -1,5 +1,4 @@
 #include "AppProfile.h"
-#include "CProfile.h"
 #include "ProfileFolders.h"
 
 namespace {
@@ -33,11 +32,6 @@ std::string DeliverableFolderName(Deliverable kind)
     return "DE";
 }
 
-std::string DeliverableProfileFileName()
-{
-    return DeliverableProfileFileName(g_deliverable);
-}
-
 std::string DeliverableProfileFileName(Deliverable kind)
 {
     switch (kind) {
@@ -52,12 +46,6 @@ int ProgramVersionMajor()
 {
     // The one place the release number lives.
     return 2;
-}
-
-CProfile& ModuleProfile()
-{
-    static CProfile profile(GetWindowsDirectory() + "\\" + DeliverableProfileFileName());
-    return profile;
 }
 
 bool GetPerUserFolder(Deliverable deliverable, UserFolder kind, std::string& folder)

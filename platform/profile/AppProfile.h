@@ -1,10 +1,7 @@
 #pragma once
-// The application's profile file: where it lives, which deliverable is running, and the
-// module's default profile.
+// The application's profile file: where it lives and which deliverable is running.
 #include "platform/base/WinTypes.h"
 #include <string>
-
-class CProfile;
 
 // The deliverables that carry the editor; each has its own profile file and its own
 // per-user folder.
@@ -21,8 +18,7 @@ Deliverable GetDeliverable();
 bool IsControlBuild();
 // "DE", "XS" or "XI": the deliverable's sub-folder of the per-user folder.
 std::string DeliverableFolderName(Deliverable kind);
-// "qvd2de.ini", "qvd2xs.ini" or "qvd2xi.ini": the running deliverable's, or the one named.
-std::string DeliverableProfileFileName();
+// "qvd2de.ini", "qvd2xs.ini" or "qvd2xi.ini": the deliverable's profile file.
 std::string DeliverableProfileFileName(Deliverable kind);
 
 // The major number of the running program's version ("QVD" + this names the per-user folder).
@@ -35,9 +31,3 @@ int ProgramVersionMajor();
 enum class UserFolder { Config, Data, Cache };
 bool GetPerUserFolder(Deliverable deliverable, UserFolder kind, std::string& folder);
 
-// The module's own profile: what a settings store is made over where its owner gives it
-// none (an environment given no store). Until the module's start-up replaces it, the
-// deliverable's file in the Windows directory as it was at the first call, with no
-// user's profile laid over it. The program and the modules make their stores over
-// profiles of their own; this one is only their default.
-CProfile& ModuleProfile();

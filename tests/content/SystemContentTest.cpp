@@ -118,11 +118,11 @@ TEST_F(SystemContentTest, EveryShippedFileLoadsCheckedAndWritesBackItsOwnBytes)
 TEST_F(SystemContentTest, TwoRunsWriteTheSameBytesAndLeaveTheProfileInUseAlone)
 {
     const std::string folder = m_world.user.File("content");
-    const std::string profileBefore = ModuleProfile().GetFilePath();
+    const std::string profileBefore = kEnvironment::Module().Settings().FilePath();
     kSettings* settingsBefore = &kEnvironment::Module().Settings();
     std::string error;
     ASSERT_TRUE(WriteSystemContent(ModuleEnvironment(), folder, error)) << error;
-    EXPECT_EQ(ModuleProfile().GetFilePath(), profileBefore);
+    EXPECT_EQ(kEnvironment::Module().Settings().FilePath(), profileBefore);
     EXPECT_EQ(&kEnvironment::Module().Settings(), settingsBefore);
     const auto first = ReadTree(folder);
     // The controls find the same lists under their own profile names.

@@ -7,6 +7,7 @@
 #include "control/CDrawControlModule.h"
 #include "common/model/kDesktopShell.h"
 #include "common/application/kSettings.h"
+#include "common/application/GeometrySettings.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/profile/CProfile.h"
 #include "platform/profile/AppProfile.h"
@@ -22,6 +23,7 @@
 #include <QDialog>
 #include <QTabWidget>
 #include <filesystem>
+#include <fstream>
 #include "tests/support/common/application/ModuleEnvironment.h"
 
 namespace {
@@ -36,7 +38,6 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
     // The shared windows and dialogs take their control form from here on.
     EXPECT_TRUE(IsControlBuild());
 
-    EXPECT_EQ(ModuleProfile().GetFilePath(), dir.Path() + "\\qvd2xs.ini");
     EXPECT_EQ(module.Environment().Settings().FilePath(), dir.Path() + "\\qvd2xs.ini");
     EXPECT_EQ(&TheApp(), &module.App());
     // Its drawings and windows find the record through its environment.
@@ -64,6 +65,29 @@ TEST(CDrawControlModuleTest, StartSetsTheProfileFormatsBrushAndLimits)
     SetDeliverable(Deliverable::DesktopProgram);
 }
 
+// The module's start gives its environment a store over the module's own profile: what
+// its drawings and its editor window's context read comes from that file.
+TEST(CDrawControlModuleTest, ItsDrawingsAndWindowsReadTheModulesProfile)
+{
+    TempDir dir;
+    ScopedEnv system("CORVANE_SYSTEM_DIR", dir.Path());
+    std::ofstream(dir.File("qvd2xs.ini")) << "[Visual]\nGrayInactiveLayers=0\nArcPixelGap=7\n";
+    CDrawControlModule module;
+    ASSERT_TRUE(module.InitInstance());
+    kDrawing drawing("Drawing", kScale(), ModuleEnvironment());
+    kSettings& settings = drawing.Environment().Settings();
+    EXPECT_EQ(&settings, &module.Environment().Settings());
+    EXPECT_EQ(settings.FilePath(), dir.Path() + "\\qvd2xs.ini");
+    EXPECT_EQ(GetArcPixelGap(settings), 7);
+    {
+        kDrawingEditWnd window(ModuleEnvironment());
+        EXPECT_EQ(&window.GetSdc().Settings(), &settings);
+        EXPECT_FALSE(window.GetSdc().m_bGrayInactiveLayers);
+    }
+    module.ExitInstance();
+    SetDeliverable(Deliverable::DesktopProgram);
+}
+
 // The internet edition's module: its own profile and per-user folder, and its help file
 // in the module's folder.
 TEST(CDrawControlModuleTest, TheInternetEditionStartsWithItsProfileAndHelpFile)
@@ -76,7 +100,6 @@ TEST(CDrawControlModuleTest, TheInternetEditionStartsWithItsProfileAndHelpFile)
     EXPECT_EQ(&module.GetEdition(), &CControlEdition::Internet());
     EXPECT_EQ(GetDeliverable(), Deliverable::InternetControl);
     EXPECT_TRUE(IsControlBuild());
-    EXPECT_EQ(ModuleProfile().GetFilePath(), dir.Path() + "\\qvd2xi.ini");
     EXPECT_EQ(module.Environment().Settings().FilePath(), dir.Path() + "\\qvd2xi.ini");
     EXPECT_EQ(module.Environment().Settings().GetDeliverable(), Deliverable::InternetControl);
     EXPECT_EQ(module.GetHelpFilePath(), module.GetModuleFolder() + "/qvdrawx.hlp");

@@ -25,6 +25,7 @@
 #include "platform/gdi/GdiDefs.h"
 #include "platform/services/StringTable.h"
 #include "platform/profile/CProfile.h"
+#include "common/application/kSettings.h"
 #include "platform/profile/CProfileFile.h"
 #include "platform/ui/CCommandRouter.h"
 #include "platform/ui/FileDialogFolder.h"
@@ -62,9 +63,11 @@ TEST_F(CDesktopProgramTest, StartsWithANewDrawingAndTheProfileLimits)
     EXPECT_EQ(&TheApp(), &m_program->GetApp());
     // The program's drawings find the record through its environment.
     EXPECT_EQ(&m_program->Environment().App(), &m_program->GetApp());
-    // The program's profile, the user's laid over it from the start, is the module's.
-    EXPECT_EQ(ModuleProfile().GetFilePath(), m_world.SharedPath("qvd2de.ini"));
-    EXPECT_EQ(ModuleProfile().GetUserFilePath(), m_world.PerUserPath("qvd2de.ini"));
+    // The program's profile, the user's laid over it from the start, is what its
+    // environment reads.
+    CProfile& profile = m_program->Environment().Settings().Profile();
+    EXPECT_EQ(profile.GetFilePath(), m_world.SharedPath("qvd2de.ini"));
+    EXPECT_EQ(profile.GetUserFilePath(), m_world.PerUserPath("qvd2de.ini"));
     CMainFrame* frame = m_program->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
@@ -543,11 +546,12 @@ TEST_F(CDesktopProgramTest, TheStepsFitTheTextAsTheProgramWasStarted)
         int width = 0, height = 0, margin = 0;
         TheApp().GetServerPrintRect(drawing->Environment().Settings(), width, height, margin);
         const float inch = 0.0003937007859349251f;
-        const double server = ComputeFitZoom(drawing->GetScale(), bounds, printer, width * inch, height * inch,
-                                             margin * inch);
+        const double server = ComputeFitZoom(drawing->GetScale(), bounds, drawing->Environment().Settings(), printer,
+                                             width * inch, height * inch, margin * inch);
         kPrtSettingsDrawing page;
         drawing->GetPrintSettings(page);
-        const double desktop = ComputePrintZoom(page, drawing->GetScale(), bounds, printer);
+        const double desktop =
+            ComputePrintZoom(page, drawing->GetScale(), bounds, drawing->Environment().Settings(), printer);
         ASSERT_NE(server, desktop) << "the case tells the two apart";
         EXPECT_EQ(editor->GetSdc().m_dTextZoom, c.server ? server : desktop);
         m_program.reset();

@@ -74,7 +74,7 @@ struct World {
                 std::abort();
         }
         dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo());
-        sdc = std::make_unique<Sdc>(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 120));
+        sdc = std::make_unique<Sdc>(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 120), environment.Settings());
         sdc->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
         environment.Provide<kDrawingCopyServices>(&copies);
         environment.Provide<kToolShapeServices>(&pictures);

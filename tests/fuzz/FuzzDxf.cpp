@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::unique_ptr<Sdc> context;
     if (!context) {
         CreateFuzzCountingDC(device);
-        context = std::make_unique<Sdc>(&device, scale);
+        context = std::make_unique<Sdc>(&device, scale, kEnvironment::Module().Settings());
         context->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
     }
     Sdc& dc = *context;

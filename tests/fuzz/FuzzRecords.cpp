@@ -169,7 +169,7 @@ void ReadStationLine(CArchive& ar)
     if (!CreateFuzzCountingDC(dc))
         return;
     const kScale scale(kPaperInch, kWorldFoot, 20.0, 24);
-    Sdc sdc(&dc, scale);
+    Sdc sdc(&dc, scale, kEnvironment::Module().Settings());
     sdc.SetZoom(1.0, RECT{0, 0, 1000, 1000}, SPoint(0, 0));
     for (const BOOL editing : {TRUE, FALSE}) {
         sdc.m_bEditorWindow = editing;
@@ -263,7 +263,7 @@ Sdc& CountingContext()
     static std::unique_ptr<Sdc> sdc;
     if (!sdc) {
         CreateFuzzCountingDC(dc);
-        sdc = std::make_unique<Sdc>(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 24));
+        sdc = std::make_unique<Sdc>(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 24), kEnvironment::Module().Settings());
         sdc->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
     }
     return *sdc;

@@ -1,7 +1,7 @@
 #pragma once
 // A settings world of its own for a test: system folder, the user's config, data and cache
-// folders and the profile all in temporary folders, put back afterwards. Its profile is
-// the module's while it lives, as a program's start-up makes its own the module's.
+// folders and the profile all in temporary folders, put back afterwards. What reads its
+// profile is given a store over it (ServicesWorld gives one to an environment).
 #include "platform/profile/AppProfile.h"
 #include "platform/profile/CProfile.h"
 #include "ScopedEnv.h"
@@ -14,13 +14,10 @@ class SettingsWorld
 public:
     SettingsWorld()
         : m_system("CORVANE_SYSTEM_DIR", sys.Path()), m_user("XDG_CONFIG_HOME", user.File("cfg")),
-          m_data("XDG_DATA_HOME", user.File("data")), m_cache("XDG_CACHE_HOME", user.File("cache")),
-          m_saved(ModuleProfile())
+          m_data("XDG_DATA_HOME", user.File("data")), m_cache("XDG_CACHE_HOME", user.File("cache"))
     {
         SetDeliverable(Deliverable::DesktopProgram);
-        ModuleProfile() = Profile();
     }
-    ~SettingsWorld() { ModuleProfile() = m_saved; }
 
     // The world's profile as a store is made over it: the shared file, the user's laid over
     // it when the store finds the installation.
@@ -64,5 +61,4 @@ private:
     ScopedEnv m_user;
     ScopedEnv m_data;
     ScopedEnv m_cache;
-    CProfile m_saved;
 };

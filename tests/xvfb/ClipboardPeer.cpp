@@ -42,7 +42,7 @@ struct Window {
     explicit Window(const kScale& scale)
     {
         dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo());
-        sdc = std::make_unique<Sdc>(&dc, scale);
+        sdc = std::make_unique<Sdc>(&dc, scale, ModuleSettings());
         sdc->SetZoom(1.0, RECT{0, 0, 640, 480}, SPoint(0, 0));
     }
     CDC dc;

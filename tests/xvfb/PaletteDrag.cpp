@@ -64,9 +64,9 @@ int main(int argc, char** argv)
             return Fail("no profile");
         profile.write(("[Symbolics]\nSysFldr=" + folder + "\n[Symbols]\nGroup1=&SysFldr\\squares.qvds\n").c_str());
     }
-    // The session's profile is the module's, as the program's start-up makes its own.
-    ModuleProfile() = CProfile(folder + "\\qvd2de.ini");
-    kSettings settings{ModuleProfile()};
+    // A store over the session's profile, given to the module's environment as the
+    // program's start-up gives its own.
+    kSettings settings{CProfile(folder + "\\qvd2de.ini")};
     CQvDrawApp application;
     application.m_nCoordinateMax = 10000;
     kEnvironment environment(&kEnvironment::Module());

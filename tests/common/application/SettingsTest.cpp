@@ -84,6 +84,41 @@ TEST_F(SettingsTest, AFailedWriteStillChangesTheCache)
     EXPECT_FALSE(CProfileFile(world.SharedPath()).HasKey("S", "k"));
 }
 
+// What an environment given no store reads: each read answers the default it names,
+// every write is refused and leaves nothing behind, in the store or on disk, and the
+// deliverable's profile in the Windows directory is not read.
+TEST_F(SettingsTest, AStoreOverNoFileAnswersDefaultsAndTakesNoWrites)
+{
+    const std::string shipped = kInstalled + "[Units]\nKept=5\n";
+    world.WriteFile(world.SharedPath(), shipped);
+    const std::unique_ptr<kSettings> settings = kSettings::OverNoFile();
+    EXPECT_TRUE(settings->IsOverNoFile());
+    EXPECT_EQ(settings->FilePath(), "");
+    EXPECT_EQ(settings->GetInt("Units", "Kept", 1000), 1000);
+    EXPECT_EQ(settings->GetInt("Units", "Kept", 58), 58);
+    EXPECT_EQ(settings->GetString("Fonts", "Face", "Arial"), "Arial");
+    EXPECT_EQ(settings->GetString("Fonts", "Face", nullptr), "");
+
+    EXPECT_FALSE(settings->WriteInt("Units", "Kept", 7));
+    EXPECT_FALSE(settings->WriteString("Units", "Text", "abc"));
+    EXPECT_FALSE(settings->WriteString("Units", "Kept", nullptr));
+    EXPECT_EQ(settings->GetInt("Units", "Kept", 3), 3);
+    EXPECT_EQ(settings->GetString("Units", "Text", "none"), "none");
+    // An undone options change puts nothing in it either.
+    settings->MergeIntoCache(kSettingsMap{{SettingsKey{"Units", "Kept"}, "9"}});
+    EXPECT_EQ(settings->GetInt("Units", "Kept", 3), 3);
+    EXPECT_TRUE(settings->Snapshot()->empty());
+    // Nor does a write past the cache reach a file.
+    EXPECT_FALSE(settings->Profile().WriteString("Units", "Kept", "8"));
+    EXPECT_EQ(world.ReadFile(world.SharedPath()), shipped);
+    EXPECT_FALSE(std::filesystem::exists(SettingsWorld::NativeOf(world.PerUserPath())));
+
+    // Started again over a profile, it is a store like any other.
+    settings->Restart(world.Profile());
+    EXPECT_FALSE(settings->IsOverNoFile());
+    EXPECT_EQ(settings->GetInt("Units", "Kept", 0), 5);
+}
+
 TEST_F(SettingsTest, PairsThatJoinToOneTextStayApart)
 {
     world.WriteFile(world.SharedPath(), kInstalled + "[AB]\nC=1\n[A]\nBC=2\n");

@@ -1,5 +1,6 @@
 #include "SettingsWorld.h"
 #include "common/application/kEnvironment.h"
+#include "common/application/kSettings.h"
 #include "common/application/kTemplateLists.h"
 #include "platform/profile/CProfileFile.h"
 #include <gtest/gtest.h>
@@ -33,11 +34,13 @@ protected:
     std::string Sys(const std::string& tail) const { return world.sys.Path() + tail; }
 
     SettingsWorld world;
+    // Over the world's profile, read once the set-up wrote it.
+    kSettings store{world.Profile()};
 };
 
 TEST_F(TemplateListsTest, ProfileListsStopAtTheFirstGapAndSkipMissingPrivateFolders)
 {
-    kTemplateLists lists{kEnvironment::Module().Settings()};
+    kTemplateLists lists{store};
     EXPECT_EQ(lists.GetTemplateFolders(), (Texts{Sys("\\Templates"), Sys("\\Private Two")}));
     EXPECT_EQ(lists.GetFolderLabels(), (Texts{"Scenes", "Mine"}));
     EXPECT_EQ(lists.GetFolderText(), "");
@@ -57,7 +60,7 @@ TEST_F(TemplateListsTest, SpecsAddToOrReplaceTheProfile)
         {" \t\r\n", {Sys("\\Templates"), Sys("\\Private Two")}, {"Scenes", "Mine"}},
         {"Folder2=/only/two", {}, {}},
     };
-    kTemplateLists lists{kEnvironment::Module().Settings()};
+    kTemplateLists lists{store};
     for (const Case& c : cases) {
         lists.LoadTemplateFolders(c.optionText);
         EXPECT_EQ(lists.GetTemplateFolders(), c.folders) << c.optionText;
@@ -83,7 +86,7 @@ TEST_F(TemplateListsTest, ReloadFollowsTheProfileUnlessTheListWasExplicit)
         {"Folder1=/explicit", 1, 1},
     };
     CProfileFile profile(world.SharedPath());
-    kTemplateLists lists{kEnvironment::Module().Settings()};
+    kTemplateLists lists{store};
     for (const Case& c : cases) {
         profile.WriteString("BaseDrawings", "Folder2", "/new");
         lists.LoadTemplateFolders(c.optionText);
@@ -96,7 +99,7 @@ TEST_F(TemplateListsTest, ReloadFollowsTheProfileUnlessTheListWasExplicit)
 
 TEST_F(TemplateListsTest, NameListsAndTheNextName)
 {
-    kTemplateLists lists{kEnvironment::Module().Settings()};
+    kTemplateLists lists{store};
     lists.SetNameList("Class=Vehicle;Name1=V1;Name2=V2;Name3=V3");
     lists.SetNameList("Class=Person;Name1=Driver");
     Texts names{"stale"};

@@ -1,5 +1,4 @@
 #include "common/application/kEnvironment.h"
-#include "platform/profile/AppProfile.h"
 #include "SettingsWorld.h"
 #include "common/application/CPointPositionDlg.h"
 #include "common/application/CProgressDlg.h"
@@ -46,13 +45,25 @@ protected:
 
 TEST_F(kEnvironmentTest, AnUnsetMemberAnswersAsAProgramWithoutWindows)
 {
-    m_world.WriteFile(m_world.SharedPath(), "[Own]\nValue=31\n");
+    const std::string profile = "[Own]\nValue=31\n";
+    m_world.WriteFile(m_world.SharedPath(), profile);
     RecordingMessageSink sink;
     kEnvironment environment;
 
-    // The settings: a store of its own over the profile file set, kept.
-    EXPECT_EQ(environment.Settings().GetInt("Own", "Value", 0), 31);
-    EXPECT_EQ(&environment.Settings(), &environment.Settings());
+    // The settings: a store of its own over no file, kept: no profile of the process, not
+    // even the one in the Windows directory, answers for it, and nothing is written.
+    kSettings& settings = environment.Settings();
+    EXPECT_EQ(&environment.Settings(), &settings);
+    EXPECT_FALSE(environment.HasSettings());
+    EXPECT_TRUE(settings.IsOverNoFile());
+    EXPECT_EQ(settings.GetInt("Own", "Value", 0), 0);
+    EXPECT_FALSE(settings.WriteInt("Own", "Value", 5));
+    EXPECT_EQ(settings.GetInt("Own", "Value", 7), 7);
+    EXPECT_EQ(SettingsWorld::ReadFile(m_world.SharedPath()), profile);
+    // Over a base given none, the bottom one's.
+    kEnvironment over(&environment);
+    EXPECT_EQ(&over.Settings(), &settings);
+    EXPECT_FALSE(over.HasSettings());
     // Messages go to the process's sink.
     EXPECT_EQ(environment.MessageBox("Disk full", MB_YESNO), IDOK);
     ASSERT_EQ(sink.messages.size(), 1u);
@@ -77,7 +88,7 @@ TEST_F(kEnvironmentTest, AnUnsetMemberAnswersAsAProgramWithoutWindows)
 TEST_F(kEnvironmentTest, TheMembersGivenAreTheOnesAnswering)
 {
     kEnvironment environment;
-    kSettings store{ModuleProfile()};
+    kSettings store{m_world.Profile()};
     MessageRecorder own;
     RecordingMessageSink processSink; // the process's: hears nothing
     environment.SetSettings(&store);
@@ -170,7 +181,7 @@ TEST_F(kEnvironmentTest, ServicesAreKnownByTheirInterface)
 TEST_F(kEnvironmentTest, OneOverABaseAnswersWhatItWasNotGivenFromTheBaseAsItStands)
 {
     kEnvironment base;
-    kSettings first{ModuleProfile()};
+    kSettings first{m_world.Profile()};
     base.SetSettings(&first);
     RecordingDialogServices dialogs; // in an environment of its own
     base.SetDialogs(&dialogs);
@@ -182,7 +193,7 @@ TEST_F(kEnvironmentTest, OneOverABaseAnswersWhatItWasNotGivenFromTheBaseAsItStan
     EXPECT_EQ(&over.Dialogs(), &dialogs);
     EXPECT_EQ(over.Find<kShellStandIn>(), &shell);
     // What the base is given later reaches it too: a store that replaces a dying one.
-    kSettings second{ModuleProfile()};
+    kSettings second{m_world.Profile()};
     base.SetSettings(&second);
     EXPECT_EQ(&over.Settings(), &second);
     kToolsStandIn baseTools;
@@ -269,7 +280,7 @@ TEST_F(kEnvironmentTest, TheModulesEnvironmentIsTheOwnersWhileItLives)
         kEnvironment owner;
         owner.EnterModule();
         EXPECT_EQ(&kEnvironment::Module(), &owner);
-        kSettings store{ModuleProfile()};
+        kSettings store{m_world.Profile()};
         owner.SetSettings(&store);
         EXPECT_EQ(&kEnvironment::Module().Settings(), &store);
         owner.LeaveModule();

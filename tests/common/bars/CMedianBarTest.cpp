@@ -34,7 +34,7 @@ protected:
         PropertyBarWorld::SetUp();
         // The editor's drawing context: the shapes read typed widths on its scale.
         ASSERT_TRUE(m_dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
-        m_sdc = std::make_unique<Sdc>(&m_dc, m_drawing->GetScale());
+        m_sdc = std::make_unique<Sdc>(&m_dc, m_drawing->GetScale(), m_drawing->Environment().Settings());
         m_sdc->SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
         m_context.SetSdc(m_sdc.get());
     }

@@ -163,8 +163,7 @@ TEST_F(GdiCacheTest, CapacityComesFromTheSettingAndOutOfRangeValuesAreRewritten)
         SCOPED_TRACE(c.name);
         SetCacheSize(c.setting);
         // A context takes the capacity for its three caches from the store it is given.
-        Sdc sdc;
-        sdc.SetSettings(m_world.Store());
+        Sdc sdc{m_world.Store()};
         EXPECT_EQ(sdc.PenCache().GetCapacity(), c.capacity);
         EXPECT_EQ(sdc.BrushCache().GetCapacity(), c.capacity);
         EXPECT_EQ(sdc.FontCache().GetCapacity(), c.capacity);

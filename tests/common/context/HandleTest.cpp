@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         SdcTest::SetUp();
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
+        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale, m_world.Store());
         MapAtZoom(1.0);
     }
     void TearDown() override { m_sdc.reset(); }

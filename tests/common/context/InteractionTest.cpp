@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         SdcTest::SetUp();
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
+        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale, m_world.Store());
         MapAtZoom(1.0);
         m_context = std::make_unique<kIntContext>(ModuleEnvironment(), &m_window, m_sdc.get());
     }

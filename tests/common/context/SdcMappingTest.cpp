@@ -23,7 +23,7 @@ namespace {
 
 TEST_F(SdcTest, ScaleWithoutPaperOrWorldUnitLeavesTheMappingAlone)
 {
-    Sdc sdc(&m_dc, kScale(0, kWorldFoot, 20.0, 24), TRUE);
+    Sdc sdc(&m_dc, kScale(0, kWorldFoot, 20.0, 24), m_world.Store(), TRUE);
     Recorder().Clear();
     sdc.SetMapping(kWindow, SPoint(100, 100));
     sdc.SetScale(kScale(kPaperInch, 0, 20.0, 24), 1.0);
@@ -34,7 +34,7 @@ TEST_F(SdcTest, ScaleWithoutPaperOrWorldUnitLeavesTheMappingAlone)
 
 TEST_F(SdcTest, UsScaleOnA96DpiWindowMapsOnePaperInchToOneDeviceInch)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     const SPoint centre(1000, -2000);
     sdc.SetZoom(1.0, kWindow, centre);
 
@@ -57,7 +57,7 @@ TEST_F(SdcTest, UsScaleOnA96DpiWindowMapsOnePaperInchToOneDeviceInch)
 
 TEST_F(SdcTest, ZoomScalesTheExtentsAndIsReadBackFromTheMapping)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     sdc.SetZoom(2.0, kWindow, SPoint(0, 0));
     EXPECT_EQ(sdc.m_windowExt.dx, 2400);
     EXPECT_TRUE(NearRelative(sdc.m_dLogUnitsPerPixel, 2.5, 1e-9));
@@ -69,7 +69,7 @@ TEST_F(SdcTest, ZoomScalesTheExtentsAndIsReadBackFromTheMapping)
 
 TEST_F(SdcTest, PixelAndCentimetreScalesUseTheirFixedMappings)
 {
-    Sdc sdc(&m_dc, kPixelScale);
+    Sdc sdc(&m_dc, kPixelScale, m_world.Store());
     sdc.SetMapping(RECT{0, 0, 640, 480}, SPoint(500, 500));
     EXPECT_EQ(sdc.m_windowExt, SSize(640, 480));
     EXPECT_EQ(sdc.m_viewportExt, SSize(640, -480));
@@ -93,7 +93,7 @@ TEST_F(SdcTest, PixelAndCentimetreScalesUseTheirFixedMappings)
 
 TEST_F(SdcTest, ConversionsAgreeWithThePlatformAtTheEndsOfTheCoordinateRange)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     sdc.SetZoom(0.37, RECT{0, 0, 977, 613}, SPoint(-123457, 98765));
     // Products of these coordinates and extents overflow 32 bits.
     for (int v : {INT_MAX / 3, INT_MAX / 2 + 7, -INT_MAX / 2 - 11, 123456789}) {
@@ -116,7 +116,7 @@ TEST_F(SdcTest, ConversionsAgreeWithThePlatformAtTheEndsOfTheCoordinateRange)
     EXPECT_NEAR(d.right, r.right, tolerance);
     EXPECT_NEAR(d.bottom, r.bottom, tolerance);
 
-    Sdc none;
+    Sdc none{m_world.Store()};
     EXPECT_EQ(none.LogicalToDeviceX(77), 0); // no extent captured yet
     EXPECT_EQ(none.DeviceToLogicalY(77), 0);
 }
@@ -133,7 +133,7 @@ SRect DeviceBounds(const Sdc& sdc, const SRect& bounds)
 
 TEST_F(SdcTest, ZoomToFitPutsTheBoundsInsideTheMarginAndFillsOneDirection)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     const SRect bounds(-3000, 9000, 6600, 4200); // wider than high
     sdc.ZoomToFit(kWindow, bounds, 30);
     const SRect d = DeviceBounds(sdc, bounds);
@@ -150,7 +150,7 @@ TEST_F(SdcTest, ZoomToFitOfATinyDrawingStopsAtTheMagnificationLimit)
 {
     const SRect tiny(0, 10, 10, 0);
     for (BOOL editor : {FALSE, TRUE}) {
-        Sdc sdc(&m_dc, kUsScale);
+        Sdc sdc(&m_dc, kUsScale, m_world.Store());
         sdc.m_bEditorWindow = editor;
         sdc.ZoomToFit(kWindow, tiny, 3);
         const double limit = editor ? 0.5 : 0.25;
@@ -171,7 +171,7 @@ TEST_F(SdcTest, ANarrowWindowOnAFineScaleStillHasAZoom)
                                 kScale(kPaperCentimetre, kWorldCentimetre, 1e8, 32767)}) {
         ASSERT_TRUE(scale.HasUsableDivisors()) << scale.Describe();
         for (const RECT& window : {narrow, kWindow}) {
-            Sdc sdc(&m_dc, scale);
+            Sdc sdc(&m_dc, scale, m_world.Store());
             sdc.ZoomToFit(window, SRect(0, 10, 10, 0), 3);
             EXPECT_TRUE(std::isfinite(sdc.m_dZoom) && sdc.m_dZoom > 0.0) << scale.Describe();
             EXPECT_GT(sdc.ResetTextZoom(), 0.0) << scale.Describe();
@@ -183,7 +183,7 @@ TEST_F(SdcTest, ANarrowWindowOnAFineScaleStillHasAZoom)
 TEST_F(SdcTest, ZoomToFitOfAPointOrALineStaysFiniteAndCentred)
 {
     for (const SRect& bounds : {SRect(500, 700, 500, 700), SRect(-4000, 20, 4000, 20)}) {
-        Sdc sdc(&m_dc, kUsScale);
+        Sdc sdc(&m_dc, kUsScale, m_world.Store());
         sdc.ZoomToFit(kWindow, bounds, 10);
         EXPECT_TRUE(std::isfinite(sdc.m_dZoom));
         EXPECT_GE(sdc.m_dLogUnitsPerPixel, 0.25 * 0.99);
@@ -195,14 +195,14 @@ TEST_F(SdcTest, ZoomToFitOfAPointOrALineStaysFiniteAndCentred)
 
 TEST_F(SdcTest, AMarginWiderThanHalfTheWindowLeavesATenPixelTarget)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     const SRect bounds(0, 4800, 4800, 0);
     sdc.ZoomToFit(kWindow, bounds, 600);
     const SRect d = DeviceBounds(sdc, bounds);
     EXPECT_NEAR(d.right - d.left, 10, 1);
     EXPECT_NEAR(d.bottom - d.top, 10, 1);
     // The margin is a 16-bit value: 0x10000 + 600 is the same margin.
-    Sdc wrapped(&m_dc, kUsScale);
+    Sdc wrapped(&m_dc, kUsScale, m_world.Store());
     wrapped.ZoomToFit(kWindow, bounds, 0x10000 + 600);
     EXPECT_EQ(DeviceBounds(wrapped, bounds), d);
 }
@@ -211,7 +211,7 @@ TEST_F(SdcTest, AMarginWiderThanHalfTheWindowLeavesATenPixelTarget)
 
 TEST_F(SdcTest, ResizeKeepsTheWorldCentreAtItsPlaceInTheViewport)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     const SPoint centre(2500, -700);
     sdc.SetZoom(1.0, kWindow, centre);
     const double lupp = sdc.m_dLogUnitsPerPixel;
@@ -227,7 +227,7 @@ TEST_F(SdcTest, ResizeKeepsTheWorldCentreAtItsPlaceInTheViewport)
     EXPECT_EQ(sdc.LogicalToDeviceX(centre.x), 300);
     EXPECT_EQ(sdc.LogicalToDeviceY(centre.y), 300);
 
-    Sdc pixels(&m_dc, kPixelScale);
+    Sdc pixels(&m_dc, kPixelScale, m_world.Store());
     pixels.SetMapping(kWindow, SPoint(0, 0));
     pixels.ResizeViewport(300, 200);
     EXPECT_EQ(pixels.m_windowExt, SSize(300, 200));
@@ -237,7 +237,7 @@ TEST_F(SdcTest, ResizeKeepsTheWorldCentreAtItsPlaceInTheViewport)
 
 TEST_F(SdcTest, ScrollMovesThePixelsInDeviceUnitsAndTheWorldWithThem)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     sdc.SetZoom(1.0, kWindow, SPoint(0, 0));
     const SPoint world(1234, 567);
     const int x = sdc.LogicalToDeviceX(world.x);
@@ -253,7 +253,7 @@ TEST_F(SdcTest, ScrollMovesThePixelsInDeviceUnitsAndTheWorldWithThem)
 
 TEST_F(SdcTest, DeviceMappingAndBackRestoresTheWorldMappingExactly)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     sdc.SetZoom(1.7, kWindow, SPoint(-50, 80));
     const GdiMapping before = m_dc.GetState()->mapping;
     sdc.SetDeviceMapping();
@@ -300,7 +300,7 @@ TEST_F(SdcTest, ColourModesMapAsTheTableSays)
         {"monochrome black", Sdc::kColorMonochrome, 0, 0},
         {"monochrome white", Sdc::kColorMonochrome, 0xFFFFFF, 0xFFFFFF},
     };
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     for (const ColorCase& c : cases) {
         sdc.SetColorMode(c.mode);
         EXPECT_EQ(sdc.MapColor(c.in), c.out) << c.name;
@@ -330,12 +330,15 @@ TEST_F(SdcTest, GrayingInactiveLayersFollowsTheStoreTheContextIsGiven)
         {keepsEnvironment, FALSE, 0x020000FF},
     };
     for (const auto& c : cases) {
-        Sdc sdc(&m_dc, kUsScale);
-        sdc.SetSettings(c.environment.Settings());
+        Sdc sdc(&m_dc, kUsScale, c.environment.Settings());
         sdc.SetColorMode(Sdc::kColorGray);
         EXPECT_EQ(sdc.m_bGrayInactiveLayers, c.gray);
         EXPECT_EQ(sdc.MapColor(0x0000FF), c.red);
         EXPECT_EQ(&sdc.Settings(), &c.environment.Settings());
+        // A context without a device yet (a window's) reads it as it is made too.
+        Sdc windows(c.environment.Settings());
+        EXPECT_EQ(windows.m_bGrayInactiveLayers, c.gray);
+        EXPECT_EQ(&windows.Settings(), &c.environment.Settings());
     }
 }
 
@@ -352,7 +355,7 @@ protected:
 
 TEST_F(SdcSixteenColourTest, GrayModeUsesTheDevicesNearestColour)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     sdc.SetColorMode(Sdc::kColorGray);
     const COLORREF lightYellow = RGB(255, 255, 128);
     EXPECT_EQ(sdc.MapColor(lightYellow), m_dc.GetNearestColor(RGB(241, 241, 241)));
@@ -361,7 +364,7 @@ TEST_F(SdcSixteenColourTest, GrayModeUsesTheDevicesNearestColour)
 
 TEST_F(SdcTest, TextThatWouldVanishOnItsGroundDrawsGray)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     sdc.SetTextColor(0);
     sdc.SetTextBkColor(0);
     EXPECT_EQ(sdc.GetEffectiveTextColor(), 0x808080u); // black on black
@@ -380,7 +383,7 @@ TEST_F(SdcTest, TextThatWouldVanishOnItsGroundDrawsGray)
 
 TEST_F(SdcTest, ColourSettersRememberRequestsAndSetMappedColours)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     EXPECT_EQ(sdc.SetBkColor(0x123456), 0xFFFFFFu);
     EXPECT_EQ(m_dc.GetBkColor(), 0x02123456u);
     const COLORREF deviceText = m_dc.GetTextColor();
@@ -473,7 +476,7 @@ TEST_F(SdcTest, DestructionRestoresTheWrappedContextExactly)
     const StateSnapshot before(m_dc);
     const std::size_t liveBefore = GdiObjectTable::LiveObjects();
     {
-        Sdc sdc(&m_dc, kUsScale);
+        Sdc sdc(&m_dc, kUsScale, m_world.Store());
         DrawSomething(sdc);
         EXPECT_FALSE(StateSnapshot(m_dc) == before);
         EXPECT_GT(GdiObjectTable::LiveObjects(), liveBefore);
@@ -487,7 +490,7 @@ TEST_F(SdcTest, WithoutSavingOnlyObjectsColoursAndModesComeBack)
 {
     const StateSnapshot before(m_dc);
     {
-        Sdc sdc(&m_dc, kUsScale, TRUE);
+        Sdc sdc(&m_dc, kUsScale, m_world.Store(), TRUE);
         DrawSomething(sdc);
     }
     StateSnapshot after(m_dc);
@@ -509,7 +512,7 @@ TEST_F(SdcTest, BothContextsAreSavedAndRestoredWhenTheyDiffer)
     const int outputLevel = m_dc.m_hDC->SaveLevel();
     const int attributeLevel = attribute.m_hDC->SaveLevel();
     {
-        Sdc sdc(&m_dc, kUsScale);
+        Sdc sdc(&m_dc, kUsScale, m_world.Store());
         EXPECT_EQ(m_dc.m_hDC->SaveLevel(), outputLevel + 1);
         EXPECT_EQ(attribute.m_hDC->SaveLevel(), attributeLevel + 1);
         DrawSomething(sdc);
@@ -527,7 +530,7 @@ TEST_F(SdcTest, AttachAndDetachAroundEachUse)
     ASSERT_TRUE(other.CreateRecordingDC());
     const StateSnapshot before(m_dc);
     const StateSnapshot otherBefore(other);
-    Sdc sdc;
+    Sdc sdc{m_world.Store()};
     EXPECT_DOUBLE_EQ(sdc.m_dLogUnitsPerPixel, 1.0);
     EXPECT_EQ(sdc.m_scale, kScale());
     sdc.SetScale(kUsScale, 1.0);
@@ -565,7 +568,7 @@ protected:
 
 TEST_F(SdcPrinterTest, PrintModeMapsToGraysOnATwoColourDevice)
 {
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     sdc.SetColorMode(Sdc::kColorPrint);
     EXPECT_EQ(sdc.MapColor(RGB(100, 100, 100)), 0x808080u);
     EXPECT_EQ(sdc.MapColor(RGB(200, 200, 200)), 0xC0C0C0u);
@@ -576,7 +579,7 @@ TEST_F(SdcPrinterTest, APrintingContextIsNotSavedButStillRestored)
     m_dc.SetTextColor(RGB(1, 1, 1));
     const StateSnapshot before(m_dc);
     {
-        Sdc sdc(&m_dc, kUsScale);
+        Sdc sdc(&m_dc, kUsScale, m_world.Store());
         EXPECT_EQ(m_dc.m_hDC->SaveLevel(), before.saveLevel);
         sdc.SetTextBkColor(0xFF);
         sdc.TextOut(0, 0, "x");
@@ -607,11 +610,11 @@ TEST_F(SdcPrinterTest, PrintZoomFitsTheDrawingIntoThePrintablePage)
     settings.m_strLeftMargin = "2.54 cm";
     settings.m_strRightMargin = "no unit"; // counts as one inch
     const SRect drawing(0, 4800, 9600, 0); // 20 x 10 paper inches at the drawing's scale
-    const double textZoom = ComputePrintZoom(settings, kUsScale, drawing, &m_dc);
+    const double textZoom = ComputePrintZoom(settings, kUsScale, drawing, m_world.Store(), &m_dc);
     // Printable width 5100 - 2 x 600 = 3900 pixels less a quarter-inch margin each side:
     // 3600 pixels = 6 inches for 20 paper inches.
     EXPECT_TRUE(NearRelative(textZoom, 20.0 / 6.0, 0.01)) << textZoom;
-    EXPECT_EQ(ComputePrintZoom(settings, kUsScale, SRect(), &m_dc), 1.0);
+    EXPECT_EQ(ComputePrintZoom(settings, kUsScale, SRect(), m_world.Store(), &m_dc), 1.0);
     // The context is as it was.
     EXPECT_EQ(m_dc.GetMapMode(), MM_TEXT);
     EXPECT_EQ(m_dc.m_hDC->SaveLevel(), 0);
@@ -621,12 +624,12 @@ TEST_F(SdcTest, FitZoomOnAScreenUsesTheGivenPage)
 {
     const SRect drawing(0, 4800, 4800, 0); // 10 x 10 paper inches
     // A 6 x 6 inch page with half an inch of margin: 5 inches for 10.
-    EXPECT_TRUE(NearRelative(ComputeFitZoom(kUsScale, drawing, &m_dc, 6.0, 6.0, 0.5), 2.0, 0.01));
+    EXPECT_TRUE(NearRelative(ComputeFitZoom(kUsScale, drawing, m_world.Store(), &m_dc, 6.0, 6.0, 0.5), 2.0, 0.01));
     kPrtSettingsDrawing settings;
     settings.m_strTopMargin = settings.m_strBottomMargin = "1 in";
     settings.m_strLeftMargin = settings.m_strRightMargin = "1.25 in";
     // Not a printer: a letter page, 6 x 9 inches inside the margins, less a quarter inch.
-    EXPECT_TRUE(NearRelative(ComputePrintZoom(settings, kUsScale, drawing, &m_dc), 10.0 / 5.5, 0.01));
+    EXPECT_TRUE(NearRelative(ComputePrintZoom(settings, kUsScale, drawing, m_world.Store(), &m_dc), 10.0 / 5.5, 0.01));
     EXPECT_EQ(m_dc.GetMapMode(), MM_TEXT);
 }
 
@@ -634,10 +637,10 @@ TEST_F(SdcTest, FitZoomOnAScreenUsesTheGivenPage)
 
 TEST_F(SdcTest, TextExtentsNeverComeBackZeroWithoutAContext)
 {
-    Sdc none;
+    Sdc none{m_world.Store()};
     EXPECT_EQ(none.GetTextExtent("abc").cx, 1);
     EXPECT_EQ(none.GetTextExtent("abc").cy, 1);
-    Sdc sdc(&m_dc, kUsScale);
+    Sdc sdc(&m_dc, kUsScale, m_world.Store());
     sdc.SetMapping(kWindow, SPoint(0, 0));
     sdc.GetFont();
     const SIZE two = sdc.GetCharsExtent("Ünfall", 2);

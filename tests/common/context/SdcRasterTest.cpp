@@ -4,6 +4,7 @@
 #include "SdcTestSupport.h"
 
 #include "common/context/kFontRec.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 #include <QColor>
 #include <QImage>
@@ -19,7 +20,7 @@ protected:
     {
         m_image.fill(Qt::white);
         ASSERT_TRUE(m_dc.CreateImageDC(&m_image, 96));
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
+        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale, ModuleSettings());
         m_sdc->SetZoom(1.0, RECT{0, 0, 200, 200}, SPoint(0, 0));
     }
     void TearDown() override { m_sdc.reset(); }

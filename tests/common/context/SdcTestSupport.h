@@ -68,8 +68,7 @@ protected:
     void SetUp() override
     {
         SdcTest::SetUp();
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
-        m_sdc->SetSettings(m_world.Store());
+        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale, m_world.Store());
         m_sdc->SetZoom(1.0, kWindow, SPoint(0, 0));
         Recorder().Clear();
     }

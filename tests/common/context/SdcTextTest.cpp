@@ -7,6 +7,7 @@
 #include "platform/base/NumberFormat.h"
 #include "platform/gdi/GdiFont.h"
 #include "platform/gdi/TEXTMETRIC.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 #include <QImage>
 
@@ -350,8 +351,8 @@ TEST(SdcFontCaching, APlainContextMeasuresAnewAndPutsTheDeviceBack)
     plainPath.cachingFonts = false;
     const std::string text = "Skid marks 42 ft";
     {
-        Sdc plain(&plainDevice, scale);
-        Sdc kept(&keptDevice, scale);
+        Sdc plain(&plainDevice, scale, ModuleSettings());
+        Sdc kept(&keptDevice, scale, ModuleSettings());
         // A font realised before the context is told stays no kept one after.
         plain.SelectFontRec(kFontRec());
         (void)plain.GetTextExtent(text);

@@ -84,7 +84,8 @@ protected:
     {
         SRect extent;
         m_drawing->GetExtent(extent, Dc(), false);
-        return ComputeFitZoom(m_drawing->GetScale(), extent, &m_printer, 6.5f, 9.0f, 0.2f);
+        return ComputeFitZoom(m_drawing->GetScale(), extent, m_drawing->Environment().Settings(), &m_printer, 6.5f, 9.0f,
+                              0.2f);
     }
     size_t Members() const { return m_layer->Members().GetMembers().size(); }
 

@@ -135,7 +135,7 @@ TEST_F(kDrawingIntWndTest, ShowsTheDrawingAsTheEngineRendersItToABitmap)
         image.SetViewportExt(Dc().GetViewportExt().cx, Dc().GetViewportExt().cy);
         image.SetWindowOrg(Dc().GetWindowOrg().x, Dc().GetWindowOrg().y);
         image.SetViewportOrg(Dc().GetViewportOrg().x, Dc().GetViewportOrg().y);
-        Sdc draw(&image, m_drawing->GetScale());
+        Sdc draw(&image, m_drawing->GetScale(), m_drawing->Environment().Settings());
         draw.SetTextZoom(Dc().m_dTextZoom, FALSE);
         m_drawing->DrawPasses(draw, true);
     }

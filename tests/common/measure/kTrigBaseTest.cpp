@@ -51,7 +51,7 @@ TEST_F(kTrigBaseTest, PrintFlagIsOneStepOfItsLowByte)
 // the print flag.
 TEST_F(kTrigBaseTest, EndCirclesAndPrintFlag)
 {
-    WorldCallSdc dc(&m_dc, kUsScale);
+    WorldCallSdc dc(&m_dc, kUsScale, m_world.Store());
     dc.SetZoom(1.0, kWindow, SPoint(0, 0));
     kTrigBase baseline(SPoint(0, 0), SPoint(960, 0));
     dc.m_bEditorWindow = FALSE;

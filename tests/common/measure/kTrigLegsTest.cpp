@@ -208,7 +208,7 @@ TEST_F(kTrigLegsPoint, LabelsNameTheirLegsAndOutputNeedsThePrintFlag)
 {
     Add(AttachedPoint(SPoint(0, 0), SPoint(240, 0), SPoint(50, 50)));
     Legs(180, 120);
-    WorldCallSdc dc(&m_dc, kUsScale);
+    WorldCallSdc dc(&m_dc, kUsScale, m_world.Store());
     dc.SetZoom(1.0, kWindow, SPoint(0, 0));
     dc.m_bEditorWindow = FALSE;
     Point().Draw(dc);

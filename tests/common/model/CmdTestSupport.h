@@ -175,8 +175,7 @@ public:
         SdcTest::SetUp();
         m_moduleApp.emplace(m_app);
         m_app.m_nCoordinateMax = 10000;
-        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale);
-        m_sdc->SetSettings(m_world.Store());
+        m_sdc = std::make_unique<Sdc>(&m_dc, kUsScale, m_world.Store());
         m_window.clientRect = kWindow;
         m_window.windowRect = kWindow;
         m_context = std::make_unique<kIntContext>(ModuleEnvironment(), &m_window, m_sdc.get());

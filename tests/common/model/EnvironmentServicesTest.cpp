@@ -58,7 +58,7 @@ private:
 
 // One owner: its environment with its own services, and a window showing its drawing.
 struct Owner {
-    explicit Owner(const std::string& name) : templates(name)
+    Owner(const std::string& name, const SettingsWorld& world) : store(world.Profile()), templates(name)
     {
         environment.SetSettings(&store);
         environment.Provide<kDesktopShell>(&shell);
@@ -68,8 +68,7 @@ struct Owner {
         window.clientRect = kOwnerView;
         window.windowRect = kOwnerView;
         drawing.reset(kDrawing::CreateDefault(environment));
-        sdc = std::make_unique<Sdc>(&screen, drawing->GetScale());
-        sdc->SetSettings(environment.Settings());
+        sdc = std::make_unique<Sdc>(&screen, drawing->GetScale(), environment.Settings());
         sdc->SetZoom(1.0, kOwnerView, SPoint(0, 0));
         context = std::make_unique<kIntContext>(environment, &window, sdc.get());
         context->SetDrawing(drawing.get());
@@ -85,7 +84,7 @@ struct Owner {
         return dynamic_cast<const FigureShape*>(drawing->GetCurrentLayer()->GetTool());
     }
 
-    kSettings store{ModuleProfile()};
+    kSettings store;
     RecordingDesktopShell shell;
     CountingFigureShapes figures;
     NamedTemplates templates;
@@ -100,8 +99,8 @@ struct Owner {
 TEST(EnvironmentServices, EachDrawingUsesTheServicesOfItsOwnEnvironment)
 {
     SettingsWorld world;
-    Owner a("Crossing A");
-    Owner b("Crossing B");
+    Owner a("Crossing A", world);
+    Owner b("Crossing B", world);
 
     // The creation tools' shapes come from the factory of the drawing's environment.
     const FigureShape* rectangle = a.Tool(kCmdIdRectangle);
@@ -131,7 +130,7 @@ TEST(EnvironmentServices, EachDrawingUsesTheServicesOfItsOwnEnvironment)
 
     // Without the service an environment answers as the hook's default did: no tool, no
     // template.
-    Owner bare("Bare");
+    Owner bare("Bare", world);
     bare.environment.Provide<FigureShapeFactory>(nullptr);
     bare.environment.Provide<kTemplateLoader>(nullptr);
     EXPECT_EQ(bare.Tool(kCmdIdRectangle), nullptr);

@@ -4,6 +4,10 @@
 // other's.
 #include "CmdTestSupport.h"
 #include "common/application/kPrtSettingsDrawing.h"
+#include "common/figures/cfEllip.h"
+#include "common/figures/cfRect.h"
+#include "platform/gdi/CBitmap.h"
+#include "tests/support/common/model/FigureTestShapes.h"
 #include "common/context/PrintZoom.h"
 #include "common/model/CCorvaneDoc.h"
 #include "common/context/kCommandEvent.h"
@@ -21,6 +25,7 @@
 #include "SettingsWorld.h"
 #include "TempDir.h"
 
+#include <QImage>
 #include <functional>
 #include <map>
 
@@ -58,8 +63,7 @@ struct Side {
     void Open()
     {
         drawing.reset(kDrawing::CreateDefault(environment));
-        sdc = std::make_unique<Sdc>(&screen, drawing->GetScale());
-        sdc->SetSettings(environment.Settings());
+        sdc = std::make_unique<Sdc>(&screen, drawing->GetScale(), environment.Settings());
         sdc->SetZoom(1.0, kView, SPoint(0, 0));
         context = std::make_unique<kIntContext>(environment, &window, sdc.get());
         context->SetDrawing(drawing.get());
@@ -125,12 +129,12 @@ TEST(TwoEnvironments, EachDrawingFollowsItsOwnEnvironmentSideBySide)
             int width = 0, height = 0, margin = 0;
             side.app.GetServerPrintRect(side.store, width, height, margin);
             const float inch = 0.0003937007859349251f;
-            expected = ComputeFitZoom(side.drawing->GetScale(), extent, &side.printer, width * inch, height * inch,
-                                      margin * inch);
+            expected = ComputeFitZoom(side.drawing->GetScale(), extent, side.store, &side.printer, width * inch,
+                                      height * inch, margin * inch);
         } else {
             kPrtSettingsDrawing page;
             side.drawing->GetPrintSettings(page);
-            expected = ComputePrintZoom(page, side.drawing->GetScale(), extent, &side.printer);
+            expected = ComputePrintZoom(page, side.drawing->GetScale(), extent, side.store, &side.printer);
         }
         side.shell.printerDCRequests.clear();
         group.RefitTextZoom(*side.context);
@@ -189,8 +193,7 @@ TEST(TwoEnvironments, EachSideOpensAndRendersTheSameFileInItsOwnEnvironment)
         EXPECT_EQ(&drawing->Environment().Settings(), &side->store);
 
         // Rendered as the window shows it: through a context over the drawing's settings.
-        Sdc sdc(&side->screen, drawing->GetScale());
-        sdc.SetSettings(drawing->Environment().Settings());
+        Sdc sdc(&side->screen, drawing->GetScale(), drawing->Environment().Settings());
         sdc.SetZoom(1.0, kView, SPoint(0, 0));
         drawing->Draw(sdc);
         kShape* line = nullptr;
@@ -285,6 +288,29 @@ TEST(TwoEnvironments, EachOperationAsksItsDrawingsServicesNotTheModules)
         EXPECT_GT(c.sideCount(), sideBefore);
         EXPECT_EQ(c.moduleCount(), moduleBefore);
     }
+}
+
+// Every context the engine makes for a drawing reads that drawing's store: two sides
+// whose users flatten curves at other gaps picture the same turned ellipse each as its own
+// file says, and a third side over a file of the first one's gap pictures it the same.
+TEST(TwoEnvironments, EachPictureIsDrawnWithItsDrawingsOwnSettings)
+{
+    SettingsWorld world;
+    const auto picture = [&world](const char* file, int gap) {
+        Side side(world.SharedPath(file), "0", "Arial", 1000000, false);
+        CProfile(world.SharedPath(file)).WriteInt("Visual", "ArcPixelGap", gap);
+        side.Open();
+        auto* ellipse = new cfEllip(cfRect(SPoint(0, 0), 4000, 2000, 0.5));
+        side.drawing->GetCurrentLayer()->AddShape(new FigureShape(ellipse, closedFigure::kPropertyBarId), false);
+        const std::unique_ptr<CBitmap> bitmap = side.drawing->RenderToBitmap(24, 96, 6000, 6000, 0, false);
+        EXPECT_NE(bitmap, nullptr) << file;
+        return bitmap ? bitmap->GetImage() : QImage();
+    };
+    const QImage fine = picture("a.ini", 1);
+    const QImage coarse = picture("b.ini", 40);
+    ASSERT_FALSE(fine.isNull());
+    EXPECT_NE(fine, coarse);
+    EXPECT_EQ(picture("c.ini", 1), fine);
 }
 
 } // namespace

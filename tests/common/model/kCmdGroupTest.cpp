@@ -274,7 +274,8 @@ TEST_F(CmdGroupTest, TheTextZoomFollowsThePrintedPageAsTheSettingsSay)
     m_shell.printerDC = &printer;
     SRect extent;
     Drawing().GetExtent(extent, *m_sdc, false);
-    const double pageZoom = ComputePrintZoom(kPrtSettingsDrawing(), Drawing().GetScale(), extent, &printer);
+    const double pageZoom = ComputePrintZoom(kPrtSettingsDrawing(), Drawing().GetScale(), extent,
+                                             Drawing().Environment().Settings(), &printer);
     ASSERT_NE(pageZoom, 1.0);
 
     kCmdGroup group(Drawing());
@@ -286,8 +287,8 @@ TEST_F(CmdGroupTest, TheTextZoomFollowsThePrintedPageAsTheSettingsSay)
     int width = 0, height = 0, margin = 0;
     Drawing().Environment().App().GetServerPrintRect(Drawing().Environment().Settings(), width, height, margin);
     const float inch = 0.0003937007859349251f;
-    const double serverZoom = ComputeFitZoom(Drawing().GetScale(), extent, &printer, width * inch, height * inch,
-                                             margin * inch);
+    const double serverZoom = ComputeFitZoom(Drawing().GetScale(), extent, Drawing().Environment().Settings(), &printer,
+                                             width * inch, height * inch, margin * inch);
     group.RefitTextZoom(Context());
     Context().Environment().SetServerMode(false);
     EXPECT_EQ(m_sdc->m_dTextZoom, serverZoom);
@@ -337,7 +338,8 @@ TEST_F(CmdGroupTest, InAControlTheTextZoomFitsThePrintRectangleOnTheFramesPrinte
     m_world.Store().WriteInt("Print", "FitToPage", 0); // a desktop setting: no effect here
     SRect extent;
     Drawing().GetExtent(extent, *m_sdc, false);
-    const double fitted = ComputeFitZoom(Drawing().GetScale(), extent, &printer, 6.5f, 9.0f, 0.2f);
+    const double fitted =
+        ComputeFitZoom(Drawing().GetScale(), extent, Drawing().Environment().Settings(), &printer, 6.5f, 9.0f, 0.2f);
     ASSERT_NE(fitted, 1.0);
 
     kCmdGroup group(Drawing());
@@ -352,7 +354,8 @@ TEST_F(CmdGroupTest, InAControlTheTextZoomFitsThePrintRectangleOnTheFramesPrinte
     area.w = 3.25f;
     area.h = 4.5f;
     group.RefitTextZoom(Context());
-    const double smaller = ComputeFitZoom(Drawing().GetScale(), extent, &printer, 3.25f, 4.5f, 0.2f);
+    const double smaller =
+        ComputeFitZoom(Drawing().GetScale(), extent, Drawing().Environment().Settings(), &printer, 3.25f, 4.5f, 0.2f);
     EXPECT_EQ(m_sdc->m_dTextZoom, smaller);
     EXPECT_NE(smaller, fitted);
 

@@ -705,7 +705,7 @@ TEST_F(kLayerTools, ExclusiveOrTrackersDrawnTwiceLeaveTheRasterBufferUnchanged)
     image.fill(Qt::white);
     CDC raster;
     ASSERT_TRUE(raster.CreateImageDC(&image, 96));
-    Sdc sdc(&raster, kUsScale);
+    Sdc sdc(&raster, kUsScale, Drawing().Environment().Settings());
     sdc.SetZoom(1.0, RECT{0, 0, 400, 400}, SPoint(0, 0));
     kIntContext context(ModuleEnvironment(), &m_window, &sdc);
     context.SetDrawing(&Drawing());

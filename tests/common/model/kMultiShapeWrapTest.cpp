@@ -574,7 +574,7 @@ TEST(kMultiFigWrap, ScalingTakesStyleFigureOffsetsAndSpacingAndForgetsTheDrawnBo
     const SRect placed = figures.GetFigures().GetBounds();
     CDC dc;
     ASSERT_TRUE(dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
-    Sdc sdc(&dc, kScale(kPaperInch, kWorldFoot, 10.0, 100));
+    Sdc sdc(&dc, kScale(kPaperInch, kWorldFoot, 10.0, 100), ModuleSettings());
     sdc.SetZoom(1.0, RECT{0, 0, 400, 300}, SPoint(100, 0));
     figures.Draw(sdc);
 

@@ -9,6 +9,7 @@
 #include "common/model/kShapeSelList.h"
 #include "common/model/kToolMsgRecord.h"
 #include "platform/base/CException.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ TEST(kShapeListOrder, DrawingAndHitTests)
             list->AddTail(new ShapeTestBox(SRect(0, 10, 10, 0))); // all on top of each other
         list->AddTail(Box(100));
         list->BringToFront(1);
-        Sdc dc;
+        Sdc dc{ModuleSettings()};
         ShapeTestBox::Log().clear();
         list->DrawAll(dc);
         EXPECT_EQ(ShapeTestBox::Log(), (std::vector<int>{2, 3, 4, 1})) << kind.name;
@@ -180,7 +181,7 @@ TEST(kShapeListQueries, BoundsNamesClassesAndTools)
     list.AddTail(new ShapeTestBox(SRect(10, 30, 20, 20)));
     list.AddTail(new ShapeTestBox(SRect(-5, 5, 0, 0)));
     EXPECT_EQ(list.GetBounds(), SRect(-5, 30, 20, 0));
-    Sdc dc;
+    Sdc dc{ModuleSettings()};
     EXPECT_EQ(list.GetBoundsEx(dc, false), SRect(-5, 30, 20, 0));
     EXPECT_EQ(list.GetFirst()->GetId(), 1);
 
@@ -428,7 +429,7 @@ TEST(kShapeSelection, SelectingAndDeselectingRepaint)
     // Without a drawing context the plain bounds are repainted.
     EXPECT_EQ(context.rects, (std::vector<SRect>{SRect(0, 10, 10, 0), SRect(20, 10, 30, 0)}));
 
-    Sdc dc;
+    Sdc dc{ModuleSettings()};
     context.SetSdc(&dc);
     context.rects.clear();
     list.SelectAndInvalidate(3, context);
@@ -595,7 +596,7 @@ TEST(kShapeSelection, QueriesOverTheSelection)
     // Unknown ids and null bounds are left out of the union.
     EXPECT_EQ(list.GetBoundsOfIds({1, 2, 9}), SRect(0, 10, 10, 0));
     EXPECT_EQ(list.GetBoundsOfIds({3, 1}), SRect(0, 50, 60, 0));
-    Sdc dc;
+    Sdc dc{ModuleSettings()};
     Member(list, 1).m_handleRect = SRect(-5, 15, 15, -5);
     EXPECT_EQ(list.GetBoundsExOfIds({1, 3}, dc), SRect(-5, 50, 60, -5));
 

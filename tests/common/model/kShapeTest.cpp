@@ -17,6 +17,7 @@
 #include "common/styles/ksText.h"
 #include "platform/base/CException.h"
 #include "platform/services/Cursors.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +287,7 @@ TEST(kShapeDefaults, MirrorMatrixOfASlantedAxis)
 
 TEST(kShapeDefaults, DrawIfVisibleTestsTheBounds)
 {
-    Sdc dc;
+    Sdc dc{ModuleSettings()};
     struct Case {
         const char* name;
         SRect bounds;

@@ -22,7 +22,7 @@ public:
         m_image = QImage(960, 960, QImage::Format_ARGB32_Premultiplied);
         m_image.fill(Qt::white);
         ASSERT_TRUE(m_raster.CreateImageDC(&m_image, 96));
-        m_sheet = std::make_unique<Sdc>(&m_raster, kUsScale);
+        m_sheet = std::make_unique<Sdc>(&m_raster, kUsScale, m_world.Store());
         m_sheet->SetZoom(1.0, kWindow, SPoint(0, 0));
         m_sheet->ResetTextZoom();
         m_sheet->m_bEditorWindow = TRUE;

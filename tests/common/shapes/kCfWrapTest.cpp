@@ -14,6 +14,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/services/CMenu.h"
 #include "common/application/CommandIds.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST(kCfWrapGeometry, BoundsGrowByHalfTheStrokeAndTheRotationGripFollowsTheFrame
     ScreenAt96Dpi screen;
     CDC dc;
     ASSERT_TRUE(dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
-    Sdc sdc(&dc, kUsScale);
+    Sdc sdc(&dc, kUsScale, ModuleSettings());
     sdc.SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
     const double pixel = sdc.m_dLogUnitsPerPixel;
     const SPoint unturned = shape.GetRotateGripPoint(sdc);

@@ -4,6 +4,7 @@
 #include "common/shapes/kLnDimLine.h"
 #include "platform/base/CArchive.h"
 #include "platform/gdi/GdiDefs.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ public:
     {
         image.fill(Qt::white);
         dc.CreateImageDC(&image, dpi);
-        sdc = std::make_unique<Sdc>(&dc, kUsScale);
+        sdc = std::make_unique<Sdc>(&dc, kUsScale, ModuleSettings());
         // At zoom 1 a pixel of a device spans 480 / dpi logical units.
         sdc->SetZoom(480.0 / dpi / unitsPerPixel, RECT{0, 0, 400, 300}, SPoint(0, 0));
         sdc->m_bEditorWindow = editing ? TRUE : FALSE;
@@ -186,7 +187,7 @@ TEST_F(kLnDimLineTest, VectorDevicesGetThePictureDrawn)
     GdiDeviceInfo info = RecordingBackEnd::DefaultInfo();
     info.rasterOps = false;
     ASSERT_TRUE(vector.CreateRecordingDC(info));
-    Sdc dc(&vector, kUsScale);
+    Sdc dc(&vector, kUsScale, ModuleSettings());
     dc.SetZoom(1.0, kWindow, SPoint(0, 0));
     dc.m_bEditorWindow = TRUE;
     kLnDimLine line(new olLn(SPoint(-1000, 0), SPoint(1000, 0)));

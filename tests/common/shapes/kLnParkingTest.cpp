@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         SdcTest::SetUp();
-        m_calls = std::make_unique<WorldCallSdc>(&m_dc, kUsScale);
+        m_calls = std::make_unique<WorldCallSdc>(&m_dc, kUsScale, m_world.Store());
         m_calls->SetZoom(1.0, kWindow, SPoint(0, 0));
     }
     void TearDown() override { m_calls.reset(); }

@@ -62,7 +62,7 @@ class kLnTpRecord : public ScaledSdcTest
 TEST_F(kLnTpRecord, GoldenBytesOfEachVersion)
 {
     // Old records take the label size of the drawing being read.
-    kSettings nine{ModuleProfile()};
+    kSettings nine{m_world.Profile()};
     TestEnvironment environment;
     environment.SetSettings(&nine);
     nine.WriteInt("MeasuringTape", "FontHeightPts", 9);
@@ -135,8 +135,8 @@ TEST_F(kLnTpRecord, UnitAndLabelSizeComeFromTheSettingsGiven)
 
 TEST_F(kLnTpRecord, ToolTapeIsYellowInTheUsersUnit)
 {
-    kSettings metricUser{ModuleProfile()};
-    kSettings usUser{ModuleProfile()};
+    kSettings metricUser{m_world.Profile()};
+    kSettings usUser{m_world.Profile()};
     metricUser.WriteInt("WorldSettings", "UnitType", 1);
     usUser.WriteInt("WorldSettings", "UnitType", 0);
     kLnTp tape = TapeOf(500, metricUser);
@@ -161,7 +161,7 @@ protected:
     void SetUp() override
     {
         SdcTest::SetUp();
-        m_calls = std::make_unique<WorldCallSdc>(&m_dc, kUsScale);
+        m_calls = std::make_unique<WorldCallSdc>(&m_dc, kUsScale, m_world.Store());
         m_calls->m_bEditorWindow = TRUE;
     }
     void TearDown() override { m_calls.reset(); }
@@ -290,7 +290,7 @@ TEST_F(kLnTpDrawing, TickLoopAlwaysAdvances)
 {
     // A foot rounds to no logical unit: the band only.
     const kScale coarse(kPaperInch, kWorldMetre, 1.0, 1);
-    WorldCallSdc dc(&m_dc, coarse);
+    WorldCallSdc dc(&m_dc, coarse, m_world.Store());
     dc.m_bEditorWindow = TRUE;
     dc.SetZoom(1.0, kWindow, SPoint(0, 0));
     kLnTp tape = TapeOf(1000, m_world.Store());

@@ -17,6 +17,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/ReferencePrinter.h"
 #include "tests/platform/base/ArchiveTestSupport.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ SRect ExtentAt(kShape& shape, CDC& printer, int n)
     const int saved = printer.SaveDC();
     SRect extent;
     {
-        Sdc dc(&printer, kScale(kPaperInch, kWorldFoot, n / 12.0, 24), TRUE);
+        Sdc dc(&printer, kScale(kPaperInch, kWorldFoot, n / 12.0, 24), ModuleSettings(), TRUE);
         dc.SetZoom(1.0, RECT{600, 600, 4200, 5700}, SPoint(0, 0));
         shape.GetBoundsWithHandles(extent, dc, false);
     }
@@ -147,7 +148,7 @@ TEST(kShapeExtents, BoundsHoldTheExtentsOfTextBoxes)
     for (const int n : {12, 120, 1200, 12000}) {
         const int saved = printer->SaveDC();
         {
-            Sdc dc(printer.get(), kScale(kPaperInch, kWorldFoot, n / 12.0, 24), TRUE);
+            Sdc dc(printer.get(), kScale(kPaperInch, kWorldFoot, n / 12.0, 24), ModuleSettings(), TRUE);
             dc.SetZoom(1.0, RECT{600, 600, 4200, 5700}, SPoint(0, 0));
             for (const bool drawn : {false, true}) {
                 for (const auto& shape : shapes) {
@@ -169,7 +170,7 @@ TEST(kShapeExtents, BoundsHoldTheExtentsOfTextBoxes)
     SRect bound;
     std::unique_ptr<kShape> tabbed(Note("tab\there"));
     std::unique_ptr<kShape> labelled(LabelledLine("Skid 100 ft"));
-    Sdc dc(printer.get(), kScale(kPaperInch, kWorldFoot, 10.0, 24), TRUE);
+    Sdc dc(printer.get(), kScale(kPaperInch, kWorldFoot, 10.0, 24), ModuleSettings(), TRUE);
     EXPECT_FALSE(extents.BoundExtent(*tabbed, dc, bound));
     EXPECT_FALSE(extents.BoundExtent(*labelled, dc, bound));
 }

@@ -432,7 +432,7 @@ TEST_F(kStripePainterTest, FeedbackIsGreenExclusiveOrAndErasesItself)
     image.fill(Qt::white);
     CDC rasterDC;
     ASSERT_TRUE(rasterDC.CreateImageDC(&image, 96));
-    Sdc raster(&rasterDC, kFigureScale);
+    Sdc raster(&rasterDC, kFigureScale, m_drawing->Environment().Settings());
     raster.SetZoom(1.0, kWindow, SPoint(0, 0));
     raster.m_bEditorWindow = true;
     m_context->SetSdc(&raster);

@@ -443,7 +443,8 @@ TEST_F(kStrtLayerTest, RecordQueriesAndDrops)
 TEST_F(kStrtLayerTest, EachDrawingReadsTheStreetDefaultsOfItsEnvironment)
 {
     struct Side {
-        kSettings store{ModuleProfile()};
+        explicit Side(CProfile profile) : store(std::move(profile)) {}
+        kSettings store;
         kEnvironment environment{&kEnvironment::Module()};
         std::unique_ptr<kDrawing> drawing;
         std::unique_ptr<kIntContext> context;
@@ -502,7 +503,7 @@ TEST_F(kStrtLayerTest, EachDrawingReadsTheStreetDefaultsOfItsEnvironment)
         {"PaintedDividerWidth", {"4 ft", "7 ft"}, dividers, {{96}, {168}}},
     };
 
-    Side sides[2];
+    Side sides[2]{Side(m_world.Profile()), Side(m_world.Profile())};
     for (int i = 0; i < 2; ++i) {
         Side& side = sides[i];
         kSettingsMap defaults;

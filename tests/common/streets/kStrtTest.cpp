@@ -16,6 +16,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/RecordingBackEnd.h"
 #include "common/application/CommandIds.h"
+#include "tests/support/common/application/ModuleEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -609,7 +610,7 @@ TEST(kStrtDrawingTest, ACurveFarOffTheSurfaceCostsWhatItShows)
     street.Serialize(ar);
     CDC dc;
     ASSERT_TRUE(dc.CreateRecordingDC(RecordingBackEnd::DefaultInfo()));
-    Sdc sdc(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 24));
+    Sdc sdc(&dc, kScale(kPaperInch, kWorldFoot, 20.0, 24), ModuleSettings());
     sdc.SetZoom(1.0, RECT{0, 0, 960, 960}, SPoint(0, 0));
     const auto start = std::chrono::steady_clock::now();
     for (int pass = 0; pass < 3; ++pass) {

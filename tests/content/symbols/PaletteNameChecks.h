@@ -91,7 +91,7 @@ inline void ExpectNamesInTheirCells(CPaletteDlg& palette)
         kDrawing* icons = view->GetDrawing();
         CDC screen;
         ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
-        Sdc dc(&screen, icons->GetScale());
+        Sdc dc(&screen, icons->GetScale(), icons->Environment().Settings());
         const int planned = icons->GetScale().PointsToLogical(nameHeight);
         const auto& members = icons->FindLayer(CPaletteDlg::kIconLayerName)->Members().GetMembers();
         int member = 0;

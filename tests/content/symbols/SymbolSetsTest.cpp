@@ -269,7 +269,7 @@ TEST_F(SymbolSetsTest, EverySetIsDrawnIntoAPicture)
             ASSERT_NE(symbol, nullptr);
             const RECT cell{left + 8, top + 8, left + kCellWidth - 8, top + kCellHeight - kNameHeight};
             {
-                Sdc sdc(&dc, drawing->GetScale());
+                Sdc sdc(&dc, drawing->GetScale(), drawing->Environment().Settings());
                 SRect bounds;
                 symbol->GetBounds(bounds);
                 sdc.ZoomToFit(cell, bounds, 4);

@@ -87,7 +87,7 @@ TEST(AppProfile, DeliverableNamesFilesAndFolders)
     for (const Case& c : cases) {
         SetDeliverable(c.kind);
         EXPECT_EQ(DeliverableFolderName(c.kind), c.folder);
-        EXPECT_EQ(DeliverableProfileFileName(), c.file);
+        EXPECT_EQ(DeliverableProfileFileName(c.kind), c.file);
         EXPECT_EQ(IsControlBuild(), c.control);
     }
     SetDeliverable(Deliverable::DesktopProgram);

@@ -8,3 +8,9 @@ inline kEnvironment& ModuleEnvironment()
 {
     return kEnvironment::Module();
 }
+
+// Its settings store: what a context made for a drawing of that environment reads.
+inline kSettings& ModuleSettings()
+{
+    return kEnvironment::Module().Settings();
+}

@@ -7,9 +7,10 @@
 // what it was again, whatever the test gave.
 #include "common/application/kEnvironment.h"
 #include "common/application/kSettings.h"
-#include "platform/profile/AppProfile.h"
+#include "platform/profile/CProfile.h"
 #include "platform/services/MessageSink.h"
 
+#include <QTemporaryDir>
 #include <memory>
 
 class TestEnvironment : public kEnvironment
@@ -25,16 +26,22 @@ public:
         return m_recorder;
     }
 
-    // From here on the environment reads and writes an empty store of its own over the
-    // module's profile: a user of its own, whatever the module's store holds.
+    // From here on the environment reads and writes an empty store of its own over a
+    // profile file of its own in a temporary folder: a user of its own, whatever the
+    // module's store holds.
     kSettings& OwnSettings()
     {
-        m_settings = std::make_unique<kSettings>(ModuleProfile());
-        SetSettings(m_settings.get());
+        auto folder = std::make_unique<QTemporaryDir>();
+        auto settings = std::make_unique<kSettings>(CProfile(folder->filePath("qvd2de.ini").toStdString()));
+        SetSettings(settings.get());
+        m_settings = std::move(settings);
+        m_folder = std::move(folder);
         return *m_settings;
     }
 
 private:
     MessageRecorder m_recorder;
+    // The folder goes after the store over its file.
+    std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<kSettings> m_settings;
 };

@@ -31,8 +31,7 @@ void ShowDrawing(kDrawing& drawing)
     drawing.GetBounds(bounds);
     {
         // The editor's Zoom to Fit: the bounds, then the bounds with the grips, then a paint.
-        Sdc window(&screen, drawing.GetScale());
-        window.SetSettings(drawing.Environment().Settings());
+        Sdc window(&screen, drawing.GetScale(), drawing.Environment().Settings());
         window.SetShortcuts(drawing.Environment().GetShortcuts());
         window.m_bEditorWindow = TRUE;
         window.SetZoom(1.0, kWindow, bounds.Center());
@@ -50,7 +49,7 @@ void ShowDrawing(kDrawing& drawing)
     // A print fitted to the page of the drawing's margins.
     kPrtSettingsDrawing settings;
     drawing.GetPrintSettings(settings);
-    ComputePrintZoom(settings, drawing.GetScale(), bounds, &screen);
+    ComputePrintZoom(settings, drawing.GetScale(), bounds, drawing.Environment().Settings(), &screen);
     screen.SelectObject(previous);
 
     if (HGLOBAL dib = drawing.RenderToDib(24, 96, kPictureWidth, kPictureHeight, kPictureMargin, false))
