@@ -1,13 +1,19 @@
-// What the rebuild cache keeps of the layer's curb returns from one rebuild to the next:
+// What the rebuild cache keeps from one rebuild to the next: of the layer's curb returns,
 // whether it finds them as the last rebuild left them, and the union of their bounds
-// worked out from those that moved, which must be the walk over all of them.
+// worked out from those that moved, which must be the walk over all of them; of a
+// stripe's zones, that a stripe left alone holds what giving it the zones would leave.
+#include "StripeTestSupport.h"
+
+#include "common/figures/olLn.h"
 #include "common/model/kShapeList.h"
 #include "common/streets/StreetGrid.h"
 #include "common/streets/StreetRebuildCache.h"
 #include "common/streets/kCrbRet.h"
+#include "common/streets/olStrp.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -137,6 +143,95 @@ TEST_F(StreetRebuildCacheTest, CurbReturnBoundsAreTheWalksOverAll)
     EXPECT_FALSE(Rebuild());
     ASSERT_TRUE(m_cache.CurbReturnBounds(bounds));
     EXPECT_EQ(bounds, Walked());
+}
+
+// The zones a stripe holds and the working segments it draws, to the bit (none: a drawing
+// builds them from its segments and zones).
+Bytes HeldAndDrawn(olStrp& stripe)
+{
+    return StoreBytes([&](CArchive& ar) {
+        ar << std::int32_t(stripe.Zones().size());
+        for (const auto& zone : stripe.Zones())
+            ar << zone->start << zone->end << zone->length;
+        const_cast<kSPArray&>(stripe.Expanded()).Serialize(ar);
+    });
+}
+
+// Two dashed segments, the second from the middle: a stripe with a boundary.
+std::unique_ptr<olStrp> TwoSegmentStripe()
+{
+    auto stripe = std::make_unique<olStrp>(new olLn(SPoint(0, 0), SPoint(1000, 0)));
+    kSPArray segments;
+    segments.Add(new kStrpPtrn(0.0, kStrpPtrn::kDash, 0, 100.0, 50.0, 100.0, 0.0));
+    segments.Add(new kStrpPtrn(0.5, kStrpPtrn::kDash, 0, 60.0, 40.0, 60.0, 0.0));
+    stripe->SetPatterns(segments);
+    return stripe;
+}
+
+// The stripe's record as the first version wrote it, its working segments in place of its
+// zones (it has none): one solid line, which its segments do not give.
+Bytes OldRecord(olStrp& stripe)
+{
+    const Bytes now = StoreBytes([&](CArchive& ar) { stripe.Serialize(ar); });
+    EXPECT_EQ(Bytes(now.end() - 2, now.end()), Word(0)) << "no zones";
+    // The segments' class is the third object of the record, after the profile's class and
+    // the profile.
+    return Concat({Bytes{1}, Bytes(now.begin() + 1, now.end() - 2), Word(1), Word(0x8003),
+                   SegmentRecord(kStrpPtrn(0.0, kStrpPtrn::kSingleSolid, 0, 0.0, 0.0, 0.0, 0.0))});
+}
+
+// A border's stripe given the same zones by two rebuilds, written by other hands in
+// between: what the second rebuild leaves is what the plain path leaves on a twin (the
+// zones cleared and set each time, as outside a rebuild), and a stripe nobody wrote is
+// left alone.
+TEST(StreetRebuildCacheZonesTest, AStripeWrittenBetweenRebuildsEndsAsOnThePlainPath)
+{
+    const std::vector<double> zones = {300.0, 400.0, 1000.0, 600.0, 700.0, 1000.0};
+    const StreetRebuildCache::StripeKey border = StreetRebuildCache::KeyOf(7, 3);
+    const struct {
+        const char* what;
+        std::vector<double> zones;
+        std::function<void(olStrp&)> write;
+        bool leftAlone;
+    } cases[] = {
+        {"nothing written", zones, [](olStrp&) {}, true},
+        // The same ends over another length: other fractions of the stripe.
+        {"zones of another length", zones,
+         [](olStrp& s) { s.SetZones(std::vector<double>{300.0, 400.0, 2000.0, 600.0, 700.0, 2000.0}); }, false},
+        // The boundary grip moves a segment's start and leaves the working segments.
+        {"a boundary moved by its grip", zones,
+         [](olStrp& s) { s.MoveGrip(SPoint(800, 0), olStrp::kGripBoundary, 1, 0.0); }, false},
+        // Its segments and (no) zones as the rebuild left them, but the working segments it
+        // stored, which it draws until its zones are given.
+        {"read from a first-version record", {},
+         [](olStrp& s) {
+             const Bytes old = OldRecord(s);
+             EXPECT_EQ(LoadBytes(old, [&](CArchive& ar) { s.Serialize(ar); }), 0u);
+             EXPECT_FALSE(s.Expanded().IsEmpty());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        StreetRebuildCache cache;
+        const StreetGrid streets(std::vector<kStrt*>{});
+        const auto rebuild = [&](olStrp& stripe) {
+            cache.Begin(streets);
+            ASSERT_TRUE(cache.Enabled()) << c.what;
+            cache.ApplyZones(border, stripe, c.zones);
+            cache.End();
+        };
+        const auto kept = TwoSegmentStripe();
+        const auto plain = TwoSegmentStripe();
+        rebuild(*kept);
+        StreetRebuildCache::SetZones(*plain, c.zones);
+        c.write(*kept);
+        c.write(*plain);
+        const std::uint64_t written = kept->ZonesStamp();
+        rebuild(*kept);
+        StreetRebuildCache::SetZones(*plain, c.zones);
+        EXPECT_EQ(HeldAndDrawn(*kept), HeldAndDrawn(*plain)) << c.what;
+        EXPECT_EQ(kept->ZonesStamp() == written, c.leftAlone) << c.what;
+    }
 }
 
 } // namespace

@@ -301,7 +301,8 @@ TEST_F(TextLayoutTest, BoundsAreTheSameWhateverWasMeasuredOrDrawnBefore)
 }
 
 // A zoom changes the mapping, not the font or its height: the text is measured in other
-// device pixels, so its bounds and lines in logical units come out otherwise. Measured and
+// device pixels, so its bounds and lines in logical units come out otherwise; a text zoom
+// changes the height the same font record is selected at, and nothing else. Measured and
 // drawn at zoom 1, then measured and drawn at another zoom, the text gives what the plain
 // path that keeps nothing gives there.
 TEST_F(TextLayoutTest, KeptLayoutsFollowAZoomChangeAsThePlainPath)
@@ -333,9 +334,13 @@ TEST_F(TextLayoutTest, KeptLayoutsFollowAZoomChangeAsThePlainPath)
     const struct {
         double zoom;
         RECT window;
-    } cases[] = {{0.5, kWindow}, {1.7, kWindow}, {3.0, kWindow}, {2.0, twice}};
+        double textZoom;
+    } cases[] = {{0.5, kWindow, 1.0}, {1.7, kWindow, 1.0}, {3.0, kWindow, 1.0}, {2.0, twice, 1.0},
+                 {1.0, kWindow, 1.5}, {1.0, kWindow, 0.8}};
+    const double textZoom = sdc().m_dTextZoom;
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.zoom << " in " << c.window.right << " pixels");
+        SCOPED_TRACE(::testing::Message() << c.zoom << " in " << c.window.right << " pixels, text zoom "
+                                          << c.textZoom);
         kStyleHead head;
         // No margin: the box the text is laid out in is the same at every zoom.
         head.SetTextStyle(FontOfHeight(-300), Sdc::kAlignCentre, Sdc::kAlignMiddle, 0, kNoColor, 0);
@@ -343,10 +348,12 @@ TEST_F(TextLayoutTest, KeptLayoutsFollowAZoomChangeAsThePlainPath)
         text.SetText(kSentence);
         const Seen atOne = measureAndDraw(text, head);
         sdc().SetZoom(c.zoom, c.window, SPoint(0, 0));
+        sdc().SetTextZoom(textZoom * c.textZoom, FALSE);
         const Seen kept = measureAndDraw(text, head);
         sdc().SetShortcuts(plainPath);
         const Seen plain = measureAndDraw(text, head);
         sdc().SetShortcuts(keeping);
+        sdc().SetTextZoom(textZoom, FALSE);
         sdc().SetZoom(1.0, kWindow, SPoint(0, 0));
         EXPECT_EQ(kept.bounds, plain.bounds);
         EXPECT_EQ(kept.drawn, plain.drawn);

@@ -158,6 +158,27 @@ TEST(GdiFontTest, KeptFontsDrawWhatFreshOnesDrawAndMeasureOnlyOnce)
     EXPECT_EQ(second, plain);
 }
 
+// A context keeps its realised font while the font says it matches the record, mapping and
+// resolution asked for: wherever it says so it must be the font realised afresh for them
+// (the plain path). A record of height 0 is 12 points on the device, so its size follows
+// the resolution; other records' sizes follow the mapping alone.
+TEST(GdiFontTest, AFontMatchesOnlyWhereItIsTheFontRealisedAfresh)
+{
+    GdiMapping mapping;
+    const std::string text = "Point of impact";
+    for (const LOGFONT& logFont : {FontRecord("Arial", 0), FontRecord("Arial", -16), FontRecord("Arial", 22, 0, 700)}) {
+        const GdiFont made(logFont, mapping, 96, false);
+        EXPECT_TRUE(made.Matches(logFont, mapping, 96)) << logFont.lfHeight;
+        for (const int dpi : {72, 96, 300}) {
+            const GdiFont fresh(logFont, mapping, dpi, false);
+            const bool same = made.Height() == fresh.Height() && made.Advance(text) == fresh.Advance(text);
+            if (logFont.lfHeight == 0)
+                EXPECT_EQ(same, dpi == 96) << dpi;
+            EXPECT_TRUE(same || !made.Matches(logFont, mapping, dpi)) << logFont.lfHeight << " at " << dpi;
+        }
+    }
+}
+
 // The advances asked for last are told apart by font: fonts of other sizes asked for the
 // same texts in turn, and a font realised after the one before was forgotten (perhaps in
 // its place in memory), answer their own.
