@@ -76,6 +76,16 @@ void Sdc::SetSettings(kSettings& settings)
     m_penCache.SetCapacity(capacity);
     m_brushCache.SetCapacity(capacity);
     m_fontCache.SetCapacity(capacity);
+    ReadArcPixelGap(settings);
+}
+
+void Sdc::ReadArcPixelGap(kSettings& settings) const
+{
+    // The count before the read: a change the read itself brings about (the installation
+    // found) makes the next call read again rather than keep a stale value.
+    m_gapChanges = settings.Changes();
+    m_nArcPixelGap = GetArcPixelGap(settings);
+    m_pGapSettings = &settings;
 }
 
 void Sdc::SetShortcuts(const kEnvironment::Shortcuts& shortcuts)
@@ -428,7 +438,10 @@ double Sdc::LogicalToDeviceLength(double length) const
 
 double Sdc::GetFlatness() const
 {
-    return m_dLogUnitsPerPixel * GetArcPixelGap(Settings());
+    kSettings& settings = Settings();
+    if (&settings != m_pGapSettings || settings.Changes() != m_gapChanges)
+        ReadArcPixelGap(settings);
+    return m_dLogUnitsPerPixel * m_nArcPixelGap;
 }
 
 // --- colours ---------------------------------------------------------------------------

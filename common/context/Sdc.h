@@ -58,8 +58,9 @@ public:
     ~Sdc() override;
 
     // The settings store the context reads (not owned; it outlives the context). Whether
-    // inactive layers are grayed and how many pens, brushes and fonts are kept are read
-    // here, as the context is set up; what is drawn reads the store as it draws.
+    // inactive layers are grayed, how many pens, brushes and fonts are kept and the arc
+    // gap are read here, as the context is set up; what is drawn reads the store as it
+    // draws, except the arc gap, read again only when the store's values changed.
     void SetSettings(kSettings& settings);
     // The store given, else one of the context's own over the profile file in use.
     kSettings& Settings() const;
@@ -306,9 +307,17 @@ private:
 
     // Off, the attached device's fonts are fresh ones; on, as the device had them.
     void ApplyFontCaching();
+    // Takes the arc gap and the store's change count from the store.
+    void ReadArcPixelGap(kSettings& settings) const;
 
     kSettings* m_pSettings = nullptr;
     mutable std::unique_ptr<kSettings> m_ownSettings;
+    // The arc gap as last read, with the store it came from and that store's change count
+    // before the read: every curve drawn asks for the flatness, and a context lives on
+    // (an edit window's) while the options or an undo change the store.
+    mutable const kSettings* m_pGapSettings = nullptr;
+    mutable unsigned long long m_gapChanges = 0;
+    mutable int m_nArcPixelGap = 0;
     kEnvironment::Shortcuts m_shortcuts;
     bool m_bOrigCachingFonts = true;
     kPenCache m_penCache;
