@@ -76,16 +76,26 @@ void Sdc::SetSettings(kSettings& settings)
     m_penCache.SetCapacity(capacity);
     m_brushCache.SetCapacity(capacity);
     m_fontCache.SetCapacity(capacity);
-    ReadArcPixelGap(settings);
+    ReadKeptSettings(settings);
 }
 
-void Sdc::ReadArcPixelGap(kSettings& settings) const
+void Sdc::ReadKeptSettings(kSettings& settings) const
 {
-    // The count before the read: a change the read itself brings about (the installation
+    // The count before the reads: a change a read itself brings about (the installation
     // found) makes the next call read again rather than keep a stale value.
-    m_gapChanges = settings.Changes();
-    m_nArcPixelGap = GetArcPixelGap(settings);
-    m_pGapSettings = &settings;
+    m_keptChanges = settings.Changes();
+    m_kept.arcPixelGap = GetArcPixelGap(settings);
+    m_kept.showApexMarks = settings.GetInt("Visual", "ShowApexMarks", 0) != 0;
+    m_pKeptFrom = &settings;
+}
+
+const Sdc::KeptSettings& Sdc::Kept() const
+{
+    // Asked for every curve drawn: the store given is taken without a call.
+    kSettings& settings = m_pSettings ? *m_pSettings : Settings();
+    if (&settings != m_pKeptFrom || settings.Changes() != m_keptChanges)
+        ReadKeptSettings(settings);
+    return m_kept;
 }
 
 void Sdc::SetShortcuts(const kEnvironment::Shortcuts& shortcuts)
@@ -438,10 +448,12 @@ double Sdc::LogicalToDeviceLength(double length) const
 
 double Sdc::GetFlatness() const
 {
-    kSettings& settings = Settings();
-    if (&settings != m_pGapSettings || settings.Changes() != m_gapChanges)
-        ReadArcPixelGap(settings);
-    return m_dLogUnitsPerPixel * m_nArcPixelGap;
+    return m_dLogUnitsPerPixel * Kept().arcPixelGap;
+}
+
+bool Sdc::ShowApexMarks() const
+{
+    return Kept().showApexMarks;
 }
 
 // --- colours ---------------------------------------------------------------------------
