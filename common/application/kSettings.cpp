@@ -60,7 +60,7 @@ void kSettings::Restart(CProfile profile)
 {
     m_profile = std::move(profile);
     m_overNoFile = false;
-    m_cache.clear();
+    ForgetCache();
     m_firstUseDone = FALSE;
     m_templateFoldersDone = FALSE;
     m_reportedNoCopy = FALSE;
@@ -78,6 +78,12 @@ CProfile& kSettings::Profile()
 void kSettings::Store(const std::string& section, const std::string& key, std::string text)
 {
     m_cache[SettingsKey{section, key}] = std::move(text);
+}
+
+void kSettings::ForgetCache()
+{
+    m_cache.clear();
+    ++m_changes;
 }
 
 int kSettings::GetInt(const std::string& section, const std::string& key, int def)
@@ -119,6 +125,7 @@ BOOL kSettings::WriteInt(const std::string& section, const std::string& key, int
         return FALSE;
     CheckFirstUse();
     Store(section, key, std::to_string(value));
+    ++m_changes;
     return m_profile.WriteInt(section, key, value);
 }
 
@@ -129,6 +136,7 @@ BOOL kSettings::WriteString(const std::string& section, const std::string& key,
         return FALSE;
     CheckFirstUse();
     Store(section, key, text ? std::string(text) : std::string());
+    ++m_changes;
     return m_profile.WriteString(section, key, text);
 }
 
@@ -155,6 +163,9 @@ void kSettings::MergeIntoCache(const kSettingsMap& map)
             m_cache.emplace(key, text);
         else if (it->second != text)
             it->second = text;
+        else
+            continue;
+        ++m_changes;
     }
 }
 
@@ -223,7 +234,7 @@ void kSettings::UsePerUserProfile()
                                      "Settings changed now will not be kept.",
                                  {}, MB_OK | MB_ICONWARNING);
     }
-    m_cache.clear();
+    ForgetCache();
     EnsureUserTemplateFolder();
 }
 
@@ -298,7 +309,7 @@ void kSettings::CopyTemplatesToUserFolder(kIconLibraryReader* reader)
         if (!texts.empty())
             m_profile.WriteString("BaseDrawings", key, ("&TemplUser\\" + lastName).c_str());
     }
-    m_cache.clear();
+    ForgetCache();
 }
 
 bool kSettings::GetPerUserFolder(std::string& folder) const

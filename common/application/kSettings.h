@@ -67,6 +67,17 @@ public:
     // lacks stay, and the file is not written.
     void MergeIntoCache(const kSettingsMap& map);
 
+    // Grows at every change of what a read may answer: a write, a merge that changes an
+    // entry, a cache emptied. A reader that keeps a value it reads for every shape drawn
+    // compares this instead of reading again. Looks for the installation first, as a read
+    // does, so that what a read would find there counts too.
+    unsigned long long Changes()
+    {
+        if (!m_firstUseDone)
+            CheckFirstUse();
+        return m_changes;
+    }
+
     // The profile itself, for reads that must see the file as it is now, past the cache
     // (path macros, the template groups); the user's profile is laid over it first as a
     // read through the store would.
@@ -114,6 +125,10 @@ public:
 
 private:
     void Store(const std::string& section, const std::string& key, std::string text);
+    // Empties the cache: every value is read again.
+    void ForgetCache();
+
+    unsigned long long m_changes = 0;
 
     CProfile m_profile;
     kSettingsMap m_cache;

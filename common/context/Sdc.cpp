@@ -77,6 +77,26 @@ void Sdc::SetSettings(kSettings& settings)
     m_penCache.SetCapacity(capacity);
     m_brushCache.SetCapacity(capacity);
     m_fontCache.SetCapacity(capacity);
+    ReadKeptSettings(settings);
+}
+
+void Sdc::ReadKeptSettings(kSettings& settings) const
+{
+    // The count before the reads: a change a read itself brings about (the installation
+    // found) makes the next call read again rather than keep a stale value.
+    m_keptChanges = settings.Changes();
+    m_kept.arcPixelGap = GetArcPixelGap(settings);
+    m_kept.showApexMarks = settings.GetInt("Visual", "ShowApexMarks", 0) != 0;
+    m_pKeptFrom = &settings;
+}
+
+const Sdc::KeptSettings& Sdc::Kept() const
+{
+    // Asked for every curve drawn: a count compared, the store read only after a change.
+    kSettings& settings = *m_pSettings;
+    if (&settings != m_pKeptFrom || settings.Changes() != m_keptChanges)
+        ReadKeptSettings(settings);
+    return m_kept;
 }
 
 void Sdc::SetShortcuts(const kEnvironment::Shortcuts& shortcuts)
@@ -425,7 +445,12 @@ double Sdc::LogicalToDeviceLength(double length) const
 
 double Sdc::GetFlatness() const
 {
-    return m_dLogUnitsPerPixel * GetArcPixelGap(Settings());
+    return m_dLogUnitsPerPixel * Kept().arcPixelGap;
+}
+
+bool Sdc::ShowApexMarks() const
+{
+    return Kept().showApexMarks;
 }
 
 // --- colours ---------------------------------------------------------------------------

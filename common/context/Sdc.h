@@ -61,8 +61,10 @@ public:
     ~Sdc() override;
 
     // Another store for the context to read (not owned; it outlives the context). Whether
-    // inactive layers are grayed and how many pens, brushes and fonts are kept are read
-    // here, as the context is set up; what is drawn reads the store as it draws.
+    // inactive layers are grayed, how many pens, brushes and fonts are kept and the
+    // settings read for every shape drawn (the arc gap, the apex marks) are read here, as
+    // the context is set up; the last two again only when the store's values changed.
+    // What is drawn reads the others from the store as it draws.
     void SetSettings(kSettings& settings);
     // The store the context was made with, or given since.
     kSettings& Settings() const;
@@ -109,6 +111,9 @@ public:
 
     // The curve flattening tolerance in logical units.
     double GetFlatness() const;
+    // Whether curb returns mark their apexes ("Visual"/"ShowApexMarks" of the store; only
+    // the editor window's context draws them).
+    bool ShowApexMarks() const;
 
     // --- colours -------------------------------------------------------------------
     void SetColorMode(int mode);
@@ -309,8 +314,23 @@ private:
 
     // Off, the attached device's fonts are fresh ones; on, as the device had them.
     void ApplyFontCaching();
+    // The settings read for every shape drawn, read again when the store changed.
+    struct KeptSettings
+    {
+        int arcPixelGap = 0;
+        bool showApexMarks = false;
+    };
+    const KeptSettings& Kept() const;
+    // Takes them and the store's change count from the store.
+    void ReadKeptSettings(kSettings& settings) const;
 
     kSettings* m_pSettings = nullptr;
+    // The kept settings as last read, with the store they came from and that store's
+    // change count before the read: every curve drawn asks for the flatness, and a
+    // context lives on (an edit window's) while the options or an undo change the store.
+    mutable const kSettings* m_pKeptFrom = nullptr;
+    mutable unsigned long long m_keptChanges = 0;
+    mutable KeptSettings m_kept;
     kEnvironment::Shortcuts m_shortcuts;
     bool m_bOrigCachingFonts = true;
     kPenCache m_penCache;

@@ -296,7 +296,7 @@ void kCrbRet::RefreshCurve(Sdc* dc) const
 
 void kCrbRet::DrawApexMark(Sdc& dc)
 {
-    if (!dc.m_bEditorWindow || dc.Settings().GetInt("Visual", "ShowApexMarks", 0) == 0)
+    if (!dc.m_bEditorWindow || !dc.ShowApexMarks())
         return;
     ScopedStyle style(dc, kApexMarkPreset);
     SPoint device = m_f->apex;

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -158,6 +160,53 @@ TEST_F(SettingsTest, SnapshotAndMergeSwapCachedValuesWithoutWriting)
     EXPECT_EQ(settings.GetInt("Print", "Left", 0), 2);
     EXPECT_EQ(before->at(SettingsKey{"Print", "Left"}), "1"); // a copy, not a view
     EXPECT_EQ(before->size(), after->size() - 1);
+}
+
+// A reader that keeps a value reads it again when the count moved: every change of what a
+// read answers moves it, and reads do not.
+TEST_F(SettingsTest, TheChangeCountMovesWithWhatAReadAnswers)
+{
+    world.WriteFile(world.SharedPath(), kInstalled + "[V]\nGap=5\n");
+    kSettings settings(world.Profile());
+    settings.GetInt("V", "Gap", 0);
+    std::unique_ptr<kSettingsMap> shipped = settings.Snapshot();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"a read of a cached key", [&] { settings.GetInt("V", "Gap", 0); }, false},
+        {"a first read of another key", [&] { settings.GetString("V", "Other", "x"); }, false},
+        {"a snapshot", [&] { settings.Snapshot(); }, false},
+        {"an integer written", [&] { settings.WriteInt("V", "Gap", 2); }, true},
+        {"a text written", [&] { settings.WriteString("V", "Gap", "3"); }, true},
+        {"a key deleted", [&] { settings.WriteString("V", "Gap", nullptr); }, true},
+        {"a merge that changes an entry", [&] { settings.MergeIntoCache(*shipped); }, true},
+        {"a merge that changes nothing", [&] { settings.MergeIntoCache(*shipped); }, false},
+        {"a merge that adds an entry", [&] { settings.MergeIntoCache({{SettingsKey{"V", "New"}, "1"}}); }, true},
+        {"a restart", [&] { settings.Restart(world.Profile()); }, true},
+    };
+    for (const Step& step : steps) {
+        const unsigned long long before = settings.Changes();
+        step.act();
+        EXPECT_EQ(settings.Changes() != before, step.changes) << step.what;
+    }
+}
+
+TEST_F(SettingsTest, TheInstallationFoundMovesTheChangeCount)
+{
+    // Until the installation is found the shared value is read; once found the user's
+    // layer answers, and the count tells a reader that kept the old value.
+    world.WriteFile(world.SharedPath(), "[V]\nGap=5\n");
+    std::filesystem::create_directories(SettingsWorld::NativeOf(world.user.File("cfg") + "/Halvorn/QVD2/DE"));
+    world.WriteFile(world.PerUserPath(), "[V]\nGap=8\n");
+    kSettings settings(world.Profile());
+    EXPECT_EQ(settings.GetInt("V", "Gap", 0), 5);
+    const unsigned long long before = settings.Changes();
+    CProfileFile(world.SharedPath()).WriteString("Symbolics", "SysFldr", "/opt/x");
+    EXPECT_NE(settings.Changes(), before);
+    EXPECT_EQ(settings.GetInt("V", "Gap", 0), 8);
 }
 
 TEST_F(SettingsTest, FirstUseCheckWaitsForTheSystemFolderEntry)

@@ -16,6 +16,8 @@
 #include "platform/gdi/GdiObjectTable.h"
 
 #include <climits>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -65,6 +67,69 @@ TEST_F(SdcTest, ZoomScalesTheExtentsAndIsReadBackFromTheMapping)
     EXPECT_TRUE(NearRelative(sdc.ResetTextZoom(), 0.5, 1e-9));
     EXPECT_TRUE(NearRelative(sdc.m_dTextFactor, 0.5, 1e-9));
     EXPECT_DOUBLE_EQ(sdc.GetFlatness(), sdc.m_dLogUnitsPerPixel * GetArcPixelGap(m_world.Store()));
+}
+
+// The arc gap and the apex marks are kept for every shape drawn; a context that lives on
+// (an edit window's) sees every change of its store's values, each compared with the plain
+// read of the store.
+TEST_F(ScaledSdcTest, KeptSettingsFollowEveryChangeOfTheStore)
+{
+    kSettings& store = m_world.Store();
+    ASSERT_DOUBLE_EQ(sdc().m_dLogUnitsPerPixel, 5.0);
+    EXPECT_DOUBLE_EQ(sdc().GetFlatness(), 25.0);
+    EXPECT_FALSE(sdc().ShowApexMarks());
+    store.WriteInt("Visual", "ArcPixelGap", 2);
+    store.WriteInt("Visual", "ShowApexMarks", 1);
+    std::unique_ptr<kSettingsMap> optionsBefore = store.Snapshot();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int gap;
+        bool marks;
+    } steps[] = {
+        {"written by the options",
+         [&] {
+             store.WriteInt("Visual", "ArcPixelGap", 3);
+             store.WriteInt("Visual", "ShowApexMarks", 0);
+         },
+         3, false},
+        {"written as text",
+         [&] {
+             store.WriteString("Visual", "ArcPixelGap", "7");
+             store.WriteString("Visual", "ShowApexMarks", "1");
+         },
+         7, true},
+        {"undone by a merge", [&] { store.MergeIntoCache(*optionsBefore); }, 2, true},
+        {"read anew from the file", [&] { m_world.ReloadProfile("[Visual]\nArcPixelGap=4\nShowApexMarks=0\n"); }, 4,
+         false},
+    };
+    for (const auto& step : steps) {
+        sdc().GetFlatness();
+        step.change();
+        EXPECT_DOUBLE_EQ(sdc().GetFlatness(), 5.0 * step.gap) << step.what;
+        EXPECT_DOUBLE_EQ(sdc().GetFlatness(), sdc().m_dLogUnitsPerPixel * GetArcPixelGap(store)) << step.what;
+        EXPECT_EQ(sdc().ShowApexMarks(), step.marks) << step.what;
+        EXPECT_EQ(sdc().ShowApexMarks(), store.GetInt("Visual", "ShowApexMarks", 0) != 0) << step.what;
+    }
+}
+
+TEST_F(ScaledSdcTest, FlatnessTakesTheGapOfTheStoreGivenLast)
+{
+    TestEnvironment otherEnvironment;
+    kSettings& other = otherEnvironment.OwnSettings();
+    other.WriteInt("Visual", "ArcPixelGap", 9);
+    m_world.Store().WriteInt("Visual", "ArcPixelGap", 2);
+    EXPECT_DOUBLE_EQ(sdc().GetFlatness(), 10.0);
+    sdc().SetSettings(other);
+    EXPECT_DOUBLE_EQ(sdc().GetFlatness(), 45.0);
+    // The store given before is no longer asked.
+    m_world.Store().WriteInt("Visual", "ArcPixelGap", 1);
+    EXPECT_DOUBLE_EQ(sdc().GetFlatness(), 45.0);
+    sdc().SetSettings(m_world.Store());
+    EXPECT_DOUBLE_EQ(sdc().GetFlatness(), 5.0);
+    // The mapping changes the flatness at once, the gap kept.
+    sdc().SetZoom(2.0, kWindow, SPoint(0, 0));
+    EXPECT_TRUE(NearRelative(sdc().GetFlatness(), 2.5, 1e-9));
 }
 
 TEST_F(SdcTest, PixelAndCentimetreScalesUseTheirFixedMappings)
