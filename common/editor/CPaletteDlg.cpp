@@ -281,6 +281,7 @@ int CPaletteDlg::TallestIcon(kDrawing& icons)
     Sdc dc(&screen, icons.GetScale());
     dc.SetSettings(icons.Environment().Settings());
     dc.SetShortcuts(icons.Environment().GetShortcuts());
+    dc.SetAppEnv(icons.Environment().App().m_env);
     int tallest = 0;
     for (const auto& icon : layer->Members().GetMembers()) {
         SRect drawn;

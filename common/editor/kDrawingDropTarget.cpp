@@ -400,6 +400,7 @@ bool kDrawingDropTarget::RenderImage(const SPoint& point)
             Sdc image(m_pImageDC.get(), windowDc.m_scale);
             image.SetSettings(Environment().Settings());
             image.SetShortcuts(Environment().GetShortcuts());
+            image.SetAppEnv(Environment().App().m_env);
             image.ZoomToFit(whole, bounds, kImageFitMargin);
             image.SetTextZoom(windowDc.m_dTextZoom, FALSE);
             image.m_bEditorWindow = TRUE;

@@ -52,6 +52,7 @@ kDrawingIntWnd::kDrawingIntWnd(kEnvironment& environment) : m_context(environmen
 {
     m_dc.SetSettings(m_context.Environment().Settings());
     m_dc.SetShortcuts(m_context.Environment().GetShortcuts());
+    m_dc.SetAppEnv(m_context.Environment().App().m_env);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -72,6 +72,7 @@ PictureFit FitPicture(kDrawing& drawing, CDC& device, int pixelsPerInch, int W, 
     Sdc measure(&device, drawing.GetScale(), TRUE);
     measure.SetSettings(drawing.Environment().Settings());
     measure.SetShortcuts(drawing.Environment().GetShortcuts());
+    measure.SetAppEnv(drawing.Environment().App().m_env);
     RECT target{0, 0, W, H};
     // Each try of the fit measures the drawing again, each at another size: what keeps its
     // extent at any scale is measured once, and texts bound inside the rest go unmeasured
@@ -133,6 +134,7 @@ void DrawFitted(kDrawing& drawing, CDC& device, const PictureFit& fit, int color
     Sdc draw(&device, drawing.GetScale(), FALSE);
     draw.SetSettings(drawing.Environment().Settings());
     draw.SetShortcuts(drawing.Environment().GetShortcuts());
+    draw.SetAppEnv(drawing.Environment().App().m_env);
     draw.SetTextZoom(fit.textZoom, TRUE);
     drawing.DrawOutputPass(draw, colorMode);
 }
@@ -258,6 +260,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
         Sdc measure(&screen, drawing->m_scale, TRUE);
         measure.SetSettings(Environment().Settings());
         measure.SetShortcuts(Environment().GetShortcuts());
+        measure.SetAppEnv(Environment().App().m_env);
         const double pw = width / kHimetricPerInch - 2 * margin / kHimetricPerInch;
         const double ph = height / kHimetricPerInch - 2 * margin / kHimetricPerInch;
         drawing->GetExtent(extent, measure, false);
@@ -304,6 +307,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
         Sdc draw(&metafile, drawing->m_scale, FALSE);
         draw.SetSettings(Environment().Settings());
         draw.SetShortcuts(Environment().GetShortcuts());
+        draw.SetAppEnv(Environment().App().m_env);
         draw.SetTextZoom(textZoom, TRUE);
         drawing->DrawOutputPass(draw, Sdc::kColorPrint);
     }
@@ -352,6 +356,7 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
         Sdc measure(reference.get(), m_scale, FALSE);
         measure.SetSettings(Environment().Settings());
         measure.SetShortcuts(Environment().GetShortcuts());
+        measure.SetAppEnv(Environment().App().m_env);
         GetExtent(extent, measure, false);
     }
     reference->RestoreDC(saved);
@@ -363,6 +368,7 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
         Sdc draw(&metafile, m_scale, FALSE);
         draw.SetSettings(Environment().Settings());
         draw.SetShortcuts(Environment().GetShortcuts());
+        draw.SetAppEnv(Environment().App().m_env);
         DrawOutputPass(draw, Sdc::kColorPrint);
     }
     return metafile.CloseEnhanced();

@@ -149,6 +149,7 @@ kShape* kIconLayer::MakeIconForFile(kEnvironment& environment, const std::string
         Sdc dc(&screen, drawing->GetScale());
         dc.SetSettings(environment.Settings());
         dc.SetShortcuts(environment.GetShortcuts());
+        dc.SetAppEnv(environment.App().m_env);
         picture.reset(pictures->MakePicture(dib, dc));
     }
     GlobalFree(dib);

@@ -122,6 +122,7 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
         Sdc measure(&printer, scale, TRUE);
         measure.SetSettings(m_pDrawing->Environment().Settings());
         measure.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
+        measure.SetAppEnv(m_pDrawing->Environment().App().m_env);
         measure.SetZoom(1.0, usable, centre);
         if (ReusingExtents()) {
             if (!PartsFit(scale)) {
@@ -159,6 +160,7 @@ SRect kPageTiling::MeasureFurthest(CDC& printer, const RECT& usable, const SPoin
     {
         Sdc measure(&printer, scale, TRUE);
         measure.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
+        measure.SetAppEnv(m_pDrawing->Environment().App().m_env);
         measure.SetZoom(1.0, usable, centre);
         extent = m_pParts->MeasureFurthest(measure);
     }
@@ -502,6 +504,7 @@ void kPageTiling::PrintTile(CDC& dc, double zoom, const RECT& printable, const R
         Sdc draw(&dc, m_pDrawing->GetScale(), TRUE);
         draw.SetSettings(m_pDrawing->Environment().Settings());
         draw.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
+        draw.SetAppEnv(m_pDrawing->Environment().App().m_env);
         draw.SetZoom(zoom, usable, tile.Center());
         CRgn clip;
         clip.CreateRectRgn(usable.left, usable.top, usable.right, usable.bottom);
