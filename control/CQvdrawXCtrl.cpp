@@ -793,7 +793,7 @@ void CQvdrawXCtrl::RenderToDC(CDC& dc, const RECT& rect, int margin, bool monoch
         sdc.SetShortcuts(drawing->Environment().GetShortcuts());
         sdc.ZoomToFit(rect, bounds, margin);
         sdc.SetTextZoom(textZoom, TRUE);
-        drawing->DrawOutputPass(sdc, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);
+        drawing->DrawLabelPass(sdc, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);
     }
     dc.RestoreDC(saved);
 }

@@ -194,6 +194,11 @@ public:
     BOOL InvertRect(const SRect& rect);
     void DrawRaisedButtonFrame(const SRect& rect);
     void DrawSunkenButtonFrame(const SRect& rect);
+    // The command button's frames as its drawing names them: sunken, the bands of black,
+    // light grey and grey round the rectangle grown by 3 pixels (DrawRaisedButtonFrame);
+    // raised, the nested bands inside it (DrawSunkenButtonFrame).
+    void DrawSunkenFrame(const SRect& rect);
+    void DrawRaisedFrame(const SRect& rect);
     void Draw3dBorder(const SRect& rect);
     // The whole bitmap stretched onto the rectangle; bitsSize, when known, is checked
     // against the header's image.

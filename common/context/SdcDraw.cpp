@@ -677,6 +677,16 @@ void Sdc::DrawSunkenButtonFrame(const SRect& rect)
     FillStock(l + 2, t - 2, r - 2, b + 2, LTGRAY_BRUSH);
 }
 
+void Sdc::DrawSunkenFrame(const SRect& rect)
+{
+    DrawRaisedButtonFrame(rect);
+}
+
+void Sdc::DrawRaisedFrame(const SRect& rect)
+{
+    DrawSunkenButtonFrame(rect);
+}
+
 void Sdc::Draw3dBorder(const SRect& rect)
 {
     const int l = rect.left;

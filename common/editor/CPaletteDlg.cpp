@@ -312,7 +312,7 @@ void CPaletteDlg::OnSelChange()
                                settings.GetInt(kSymbolsSection, "IconTextRows", 2);
         kFontRec font;
         font.SetFaceName(settings.Profile().GetString(kPaletteFontsSection, "SymbolNameTypeFace", "Arial"));
-        font.lfHeight = -std::abs(SymbolNameHeight(settings, true) * 20);
+        font.SetHeight(SymbolNameHeight(settings, true) * 20);
         // Every property flagged: an icon takes only what its name style sets and falls
         // back to the default (12-point) font for the rest.
         const ksText nameStyle(font, 1, 0, RGB(0, 0, 0), kNoColor, 0);

@@ -158,7 +158,7 @@ void kDrawingDropTarget::TakeDroppedDrawing(const QByteArray& bytes)
             }
             m_strCmd = kAddShape;
         }
-        m_pDropShape.reset(workbook->MakeSymbol(scale));
+        m_pDropShape.reset(workbook->MakeDropShape(scale));
     } catch (...) {
         // A drawing that breaks while its images are made is refused whole.
         Reset();
@@ -426,5 +426,5 @@ void kDrawingDropTarget::ReapplyFeedback(const QRect&)
     if (m_bImageShown && m_pImageBitmap)
         m_pWindow->GetSdc().BitBltFrom(m_pImageDC.get(), m_imageRect, SRCINVERT);
     if (m_pTracking)
-        m_pTracking->DrawHighlighted(m_pWindow->GetSdc());
+        m_pTracking->DrawFeedback(m_pWindow->GetSdc());
 }

@@ -509,7 +509,7 @@ void kPageTiling::PrintTile(CDC& dc, double zoom, const RECT& printable, const R
         CRgn clip;
         clip.CreateRectRgn(usable.left, usable.top, usable.right, usable.bottom);
         dc.SelectClipRgn(&clip);
-        m_pDrawing->DrawOutputPass(draw, m_nColorMode);
+        m_pDrawing->DrawLabelPass(draw, m_nColorMode);
         dc.SelectClipRgn(nullptr);
 
         if (m_bBorder) {

@@ -585,6 +585,13 @@ TEST_F(SdcDrawTest, ButtonFramesAreNestedBandsOfStockBrushes)
         "FillRect(1,99,199,1,stock LTGRAY_BRUSH)", "FillRect(1,99,198,2,stock BLACK_BRUSH)",
         "FillRect(2,98,198,2,stock LTGRAY_BRUSH)"};
     EXPECT_EQ(Lines(), expectedSunken);
+    // The command button's names for the same frames.
+    Recorder().Clear();
+    sdc().DrawRaisedFrame(SRect(0, 100, 200, 0));
+    EXPECT_EQ(Lines(), expectedSunken);
+    Recorder().Clear();
+    sdc().DrawSunkenFrame(SRect(-50, 25, 50, -25));
+    EXPECT_EQ(LinesStartingWith("FillRect("), expectedRaised);
 }
 
 TEST_F(SdcDrawTest, BitmapsAreStretchedOverTheWorldRectangle)
