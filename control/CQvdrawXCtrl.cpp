@@ -831,7 +831,7 @@ VARIANT CQvdrawXCtrl::Execute(const std::string& command, const VARIANT& parm)
         {"SelectEmptyTemplate", &kTemplateLists::LoadDefaultTemplate, true},
         {"SelectStreetTools", &kTemplateLists::LoadStreetToolSets, true},
         {"SelectSymbolSets", &kTemplateLists::LoadSymbolGroups, true},
-        {"NotifyNames", &kTemplateLists::SetNameList, false},
+        {"NotifyNames", &kTemplateLists::SetNotifyNames, false},
     };
     for (const Command& entry : commands) {
         if (command != entry.name)
