@@ -19,6 +19,7 @@
 #include "platform/base/CException.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -321,12 +322,12 @@ TEST(kMultiShapeWrap, ThePrototypeTurnsAboutItsOwnCentre)
     const olLn line(SPoint(0, 0), SPoint(100, 0));
     const cfRect box(SPoint(0, 0), 20, 10, 0.0);
     kMultiFigWrap figures(box, line, 10, 0, 0);
-    figures.ForwardSlot31(90.0);
+    figures.ForwardSlot31(std::numbers::pi / 2);
     EXPECT_EQ(figures.GetPrototype()->GetBounds(), SRect(-5, 10, 5, -10));
 
     std::unique_ptr<CmdTestQuad> prototype(Quad());
     kMultiShapeWrap shapes(*prototype, line, 10, 0, 0);
-    shapes.ForwardTransform(90.0);
+    shapes.ForwardTransform(std::numbers::pi / 2);
     SRect turned;
     shapes.GetPrototype()->GetBounds(turned);
     EXPECT_EQ(turned, SRect(-3, 5, 3, -5));
