@@ -792,7 +792,7 @@ void CQvdrawXCtrl::RenderToDC(CDC& dc, const RECT& rect, int margin, bool monoch
         sdc.SetShortcuts(drawing->Environment().GetShortcuts());
         sdc.ZoomToFit(rect, bounds, margin);
         sdc.SetTextZoom(textZoom, TRUE);
-        drawing->DrawOutputPass(sdc, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);
+        drawing->DrawLabelPass(sdc, monochrome ? Sdc::kColorMonochrome : Sdc::kColorPrint);
     }
     dc.RestoreDC(saved);
 }
@@ -830,7 +830,7 @@ VARIANT CQvdrawXCtrl::Execute(const std::string& command, const VARIANT& parm)
         {"SelectEmptyTemplate", &kTemplateLists::LoadDefaultTemplate, true},
         {"SelectStreetTools", &kTemplateLists::LoadStreetToolSets, true},
         {"SelectSymbolSets", &kTemplateLists::LoadSymbolGroups, true},
-        {"NotifyNames", &kTemplateLists::SetNameList, false},
+        {"NotifyNames", &kTemplateLists::SetNotifyNames, false},
     };
     for (const Command& entry : commands) {
         if (command != entry.name)

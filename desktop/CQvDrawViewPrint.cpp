@@ -214,7 +214,7 @@ void CQvDrawView::OnPrint(CDC& dc, CPrintInfo&)
     draw.SetShortcuts(drawing->Environment().GetShortcuts());
     draw.SetScale(drawing->GetScale(), m_dPrintZoom);
     draw.ResetTextZoom();
-    drawing->DrawOutputPass(draw, Sdc::kColorPrint);
+    drawing->DrawLabelPass(draw, Sdc::kColorPrint);
     if (drawing->Environment().Settings().GetInt("Print", "Border", 1) == 0)
         return;
     SRect area(m_rcPrintArea.left, m_rcPrintArea.top, m_rcPrintArea.right, m_rcPrintArea.bottom);

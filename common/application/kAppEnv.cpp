@@ -1,5 +1,6 @@
 #include "kAppEnv.h"
 #include "kSettings.h"
+#include "platform/gdi/CBitmap.h"
 #include "platform/services/ProgramInfo.h"
 
 kAppEnv::kAppEnv() = default;
@@ -30,4 +31,15 @@ int kAppEnv::RefreshUnitType(kSettings& settings)
     m_nUnitType = settings.GetInt("WorldSettings", "UnitType", 0);
     m_bMetric = m_nUnitType == 1;
     return m_nUnitType;
+}
+
+CBitmap* kAppEnv::GetBitmap(WORD resourceId)
+{
+    auto found = m_bitmaps.find(resourceId);
+    if (found != m_bitmaps.end())
+        return found->second.get();
+    auto bitmap = std::make_unique<CBitmap>();
+    if (!bitmap->LoadBitmap(resourceId))
+        return nullptr;
+    return m_bitmaps.emplace(resourceId, std::move(bitmap)).first->second.get();
 }

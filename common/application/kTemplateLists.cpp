@@ -124,9 +124,11 @@ void kTemplateLists::ReloadFolders()
         LoadTemplateFolders(m_folderText);
 }
 
-void kTemplateLists::SetNameList(const std::string& optionText)
+void kTemplateLists::SetNotifyNames(const std::string& optionText)
 {
     const std::string classKey = GetOptionValue(optionText, "Class", "");
+    if (classKey.empty())
+        return;
     if (GetOptionValue(optionText, "Name1", "").empty())
         m_nameLists.erase(classKey);
     else

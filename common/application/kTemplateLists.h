@@ -30,8 +30,8 @@ public:
     void ReloadFolders();
 
     // A host's name list for one class: the text's "Class" value is the class key; a
-    // text whose "Name1" is empty removes that class.
-    void SetNameList(const std::string& optionText);
+    // text whose "Name1" is empty removes that class, one without a class does nothing.
+    void SetNotifyNames(const std::string& optionText);
     // The class's names ("Name1", "Name2", ... of its text); empty for an unknown class.
     void GetNameList(const std::string& classKey, std::vector<std::string>& names) const;
     // The name after the current one, wrapping to the first; the first name when the

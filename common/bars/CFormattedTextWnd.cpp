@@ -231,7 +231,7 @@ void CFormattedTextWnd::RefreshControls()
     kFontRec font;
     effective->GetFont(font);
     if (QComboBox* faces = Faces())
-        CTextBar::SelectFace(*faces, std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
+        CTextBar::SelectFace(*faces, font.FaceName());
     if (QComboBox* sizes = Sizes()) {
         const QString size = QString::fromStdString(font.PointSizeText());
         int index = sizes->findText(size, Qt::MatchExactly);

@@ -84,7 +84,7 @@ void CStreetBar::OnDividerArrow()
 {
     kStrt* street = Street();
     TrackValueMenu(kDividerMenuId, m_pDividerArrow,
-                   street ? std::max(DividerKindCommand(street->GetDividerType()), UINT(kCmdIdNoDivider)) : 0);
+                   street ? std::max(DividerKindCommand(street->GetDividerKind()), UINT(kCmdIdNoDivider)) : 0);
 }
 
 bool CStreetBar::OnCmdMsg(UINT id)

@@ -49,7 +49,7 @@ void CTextBar::ReloadFace()
         return;
     kFontRec font;
     drawing->GetPathTextStyle(m_path)->GetFont(font);
-    SelectFace(*m_pFaces, std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
+    SelectFace(*m_pFaces, font.FaceName());
 }
 
 void CTextBar::SelectFace(QComboBox& list, const std::string& face)

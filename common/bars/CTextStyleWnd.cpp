@@ -138,7 +138,7 @@ void CTextStyleWnd::RefreshControls()
     kFontRec font;
     effective->GetFont(font);
     if (QComboBox* faces = Faces())
-        CTextBar::SelectFace(*faces, std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)));
+        CTextBar::SelectFace(*faces, font.FaceName());
     m_strSize = CTextBar::SizeText(drawing->GetScale(), font, m_bMetric);
     ExchangeText(kSizeId, m_strSize, false);
     COLORREF colour = 0;

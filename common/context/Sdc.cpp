@@ -559,10 +559,11 @@ SIZE Sdc::GetCharsExtent(const char* chars, int count) const
     return GetTextExtent(std::string(chars, end));
 }
 
-CBitmap* Sdc::PatternBitmap(int patternId)
+kAppEnv& Sdc::AppEnv() const
 {
-    auto found = m_patternBitmaps.find(patternId);
-    if (found != m_patternBitmaps.end())
-        return found->second.get();
-    return nullptr;
+    if (m_pAppEnv)
+        return *m_pAppEnv;
+    if (!m_ownAppEnv)
+        m_ownAppEnv = std::make_unique<kAppEnv>();
+    return *m_ownAppEnv;
 }

@@ -192,11 +192,21 @@ public:
     // until the context lets go of it). Each off gives the plain path.
     void SetShortcuts(const kEnvironment::Shortcuts& shortcuts);
     const kEnvironment::Shortcuts& GetShortcuts() const { return m_shortcuts; }
+    // The record whose bitmap cache gives pattern brushes their bitmaps (not owned; it
+    // outlives the context): the application's, as the context's maker gives it; until
+    // then one of the context's own.
+    void SetAppEnv(kAppEnv& env) { m_pAppEnv = &env; }
+    kAppEnv& AppEnv() const;
     // Null brush: the current one.
     BOOL FillRect(const SRect& rect, CBrush* brush);
     BOOL InvertRect(const SRect& rect);
     void DrawRaisedButtonFrame(const SRect& rect);
     void DrawSunkenButtonFrame(const SRect& rect);
+    // The command button's frames as its drawing names them: sunken, the bands of black,
+    // light grey and grey round the rectangle grown by 3 pixels (DrawRaisedButtonFrame);
+    // raised, the nested bands inside it (DrawSunkenButtonFrame).
+    void DrawSunkenFrame(const SRect& rect);
+    void DrawRaisedFrame(const SRect& rect);
     void Draw3dBorder(const SRect& rect);
     // The whole bitmap stretched onto the rectangle; bitsSize, when known, is checked
     // against the header's image.
@@ -277,7 +287,6 @@ private:
     void SelectBackgroundPen(bool opaque);
     int PenWidth() const;
     double LogicalToDeviceLength(double length) const;
-    CBitmap* PatternBitmap(int patternId);
     // The points as one platform polyline or polygon.
     BOOL PlatformFigure(const SPoint* points, int count, bool closed);
     // The open or closed figure with emulated dashes (whole when they cannot be walked).
@@ -336,7 +345,8 @@ private:
     kPenCache m_penCache;
     kBrushCache m_brushCache;
     kFontCache m_fontCache;
-    std::map<int, std::unique_ptr<CBitmap>> m_patternBitmaps;
+    kAppEnv* m_pAppEnv = nullptr;
+    mutable std::unique_ptr<kAppEnv> m_ownAppEnv;
     // What the current pen and brush were made from (colours mapped).
     LOGPEN m_curLogPen;
     LOGBRUSH m_curLogBrush;

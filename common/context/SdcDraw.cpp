@@ -14,7 +14,6 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
-#include "platform/services/ResourceBitmap.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -170,20 +169,11 @@ BOOL Sdc::FindBrush(const LOGBRUSH& rec)
     mapped.lbColor = MapColor(rec.lbColor);
     int patternId = 0;
     if (rec.lbStyle == BS_PATTERN) {
-        patternId = static_cast<int>(rec.lbHatch);
-        CBitmap* bitmap = PatternBitmap(patternId);
-        if (!bitmap) {
-            // The program's resources are read-only and the same for every drawing: the
-            // context keeps the bitmap it makes, and a pattern not there yet is asked
-            // for again next time.
-            ResourceBitmap resource;
-            if (resource.LoadBitmap(static_cast<UINT>(patternId))) {
-                auto made = std::make_unique<CBitmap>();
-                if (made->CreateFromImage(resource.Image())) {
-                    bitmap = made.get();
-                    m_patternBitmaps[patternId] = std::move(made);
-                }
-            }
+        // A pattern id is a resource id, a 16-bit number: any other names no bitmap.
+        CBitmap* bitmap = nullptr;
+        if (rec.lbHatch <= 0xFFFF) {
+            patternId = static_cast<int>(rec.lbHatch);
+            bitmap = AppEnv().GetBitmap(static_cast<WORD>(patternId));
         }
         if (bitmap) {
             mapped.lbHatch = bitmap->m_hObject.value;
@@ -685,6 +675,16 @@ void Sdc::DrawSunkenButtonFrame(const SRect& rect)
     FillStock(l + 1, t - 1, r - 1, b + 1, LTGRAY_BRUSH);
     FillStock(l + 1, t - 1, r - 2, b + 2, BLACK_BRUSH);
     FillStock(l + 2, t - 2, r - 2, b + 2, LTGRAY_BRUSH);
+}
+
+void Sdc::DrawSunkenFrame(const SRect& rect)
+{
+    DrawRaisedButtonFrame(rect);
+}
+
+void Sdc::DrawRaisedFrame(const SRect& rect)
+{
+    DrawSunkenButtonFrame(rect);
 }
 
 void Sdc::Draw3dBorder(const SRect& rect)

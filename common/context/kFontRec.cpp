@@ -3,6 +3,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CodePage1252.h"
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,16 @@ void kFontRec::SetFaceName(const std::string& face)
     const std::string bytes = Utf8ToCodePage1252(face);
     std::memset(lfFaceName, 0, LF_FACESIZE);
     std::memcpy(lfFaceName, bytes.data(), std::min(bytes.size(), static_cast<size_t>(LF_FACESIZE - 1)));
+}
+
+std::string kFontRec::FaceName() const
+{
+    return CodePage1252ToUtf8(std::string(lfFaceName, strnlen(lfFaceName, LF_FACESIZE)));
+}
+
+void kFontRec::SetHeight(int height)
+{
+    lfHeight = height == INT_MIN ? -INT_MAX : -std::abs(height);
 }
 
 bool kFontRec::operator==(const LOGFONT& other) const

@@ -19,6 +19,11 @@ struct kFontRec : LOGFONT
     void CopyTo(LOGFONT& other) const;
     // The face name in the record's code page, cut to what the record holds.
     void SetFaceName(const std::string& face);
+    // The face as a text (UTF-8), up to its terminating zero or the record's 32 bytes.
+    std::string FaceName() const;
+    // Stores minus the height's magnitude: a character height, never a cell height. The
+    // lowest int, whose magnitude has no int, gives the highest magnitude there is.
+    void SetHeight(int height);
     // Every numeric field and all 32 face-name bytes equal (also the bytes after the
     // face's terminating zero).
     bool operator==(const LOGFONT& other) const;

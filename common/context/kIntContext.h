@@ -73,6 +73,9 @@ public:
     // After the event the window shows the menu's first submenu at the world point. The
     // context takes the menu; one requested earlier is deleted.
     virtual void RequestPopupMenu(CMenu* menu, const SPoint& point);
+    // The same request, as the shapes' context menus and the window's pending menu name it.
+    void SetContextMenu(CMenu* menu, const SPoint& point) { RequestPopupMenu(menu, point); }
+    void SetPendingMenu(CMenu* menu, const SPoint& point) { RequestPopupMenu(menu, point); }
     // The same with the menu resource of the id; false when there is none.
     bool RequestPopupMenu(UINT menuId, const SPoint& point);
     // Deletes the requested menu; its point stays.

@@ -114,7 +114,7 @@ ksText CNewDrawingDlg::IconNameStyle(kSettings& settings)
     const CProfile& profile = settings.Profile();
     kFontRec font;
     font.SetFaceName(profile.GetString(kFontsSection, "SymbolNameTypeFace", "Arial"));
-    font.lfHeight = -std::abs(profile.GetInt(kFontsSection, "BaseDrawingNameHeight", 7) * 20);
+    font.SetHeight(profile.GetInt(kFontsSection, "BaseDrawingNameHeight", 7) * 20);
     return ksText(font, 1, 0, RGB(0, 0, 0), static_cast<COLORREF>(-1), 0);
 }
 
@@ -569,7 +569,7 @@ bool CNewDrawingDlg::ApplyTemplateTo(kDrawing& drawing) const
     if (!templateDrawing)
         return false;
     templateDrawing->EnsureMeasurementLayer();
-    templateDrawing->ApplyLaneWidthOverride();
+    templateDrawing->ApplyScaleToStreets();
     templateDrawing->SetTextSize(m_environment.Settings().GetString("Fonts", "TextHeight", "18 in"), templateDrawing->GetScale(),
                                  m_environment.Settings());
     drawing.Assign(*templateDrawing);

@@ -280,6 +280,7 @@ int CPaletteDlg::TallestIcon(kDrawing& icons)
     // Measured as the view draws: one logical unit a pixel, the names' fonts at their size.
     Sdc dc(&screen, icons.GetScale(), icons.Environment().Settings());
     dc.SetShortcuts(icons.Environment().GetShortcuts());
+    dc.SetAppEnv(icons.Environment().App().m_env);
     int tallest = 0;
     for (const auto& icon : layer->Members().GetMembers()) {
         SRect drawn;
@@ -310,7 +311,7 @@ void CPaletteDlg::OnSelChange()
                                settings.GetInt(kSymbolsSection, "IconTextRows", 2);
         kFontRec font;
         font.SetFaceName(settings.Profile().GetString(kPaletteFontsSection, "SymbolNameTypeFace", "Arial"));
-        font.lfHeight = -std::abs(SymbolNameHeight(settings, true) * 20);
+        font.SetHeight(SymbolNameHeight(settings, true) * 20);
         // Every property flagged: an icon takes only what its name style sets and falls
         // back to the default (12-point) font for the rest.
         const ksText nameStyle(font, 1, 0, RGB(0, 0, 0), kNoColor, 0);

@@ -52,6 +52,7 @@ void CShapePreview::paintEvent(QPaintEvent*)
         {
             Sdc sdc(&dc, m_pDrawing->GetScale(), m_pDrawing->Environment().Settings());
             sdc.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
+            sdc.SetAppEnv(m_pDrawing->Environment().App().m_env);
             sdc.SetTextZoom(m_dTextZoom, FALSE);
             if (m_bDrawnBounds)
                 m_pDrawing->GetBoundsWithHandles(bounds, sdc, true);
@@ -66,6 +67,7 @@ void CShapePreview::paintEvent(QPaintEvent*)
             dc.FillRect(&client, &background);
             Sdc sdc(&dc, m_pDrawing->GetScale(), m_pDrawing->Environment().Settings());
             sdc.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
+            sdc.SetAppEnv(m_pDrawing->Environment().App().m_env);
             sdc.SetTextZoom(m_dTextZoom, FALSE);
             map(sdc, drawn);
             draw(sdc);

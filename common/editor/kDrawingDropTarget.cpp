@@ -158,7 +158,7 @@ void kDrawingDropTarget::TakeDroppedDrawing(const QByteArray& bytes)
             }
             m_strCmd = kAddShape;
         }
-        m_pDropShape.reset(workbook->MakeSymbol(scale));
+        m_pDropShape.reset(workbook->MakeDropShape(scale));
     } catch (...) {
         // A drawing that breaks while its images are made is refused whole.
         Reset();
@@ -399,6 +399,7 @@ bool kDrawingDropTarget::RenderImage(const SPoint& point)
         {
             Sdc image(m_pImageDC.get(), windowDc.m_scale, Environment().Settings());
             image.SetShortcuts(Environment().GetShortcuts());
+            image.SetAppEnv(Environment().App().m_env);
             image.ZoomToFit(whole, bounds, kImageFitMargin);
             image.SetTextZoom(windowDc.m_dTextZoom, FALSE);
             image.m_bEditorWindow = TRUE;
@@ -424,5 +425,5 @@ void kDrawingDropTarget::ReapplyFeedback(const QRect&)
     if (m_bImageShown && m_pImageBitmap)
         m_pWindow->GetSdc().BitBltFrom(m_pImageDC.get(), m_imageRect, SRCINVERT);
     if (m_pTracking)
-        m_pTracking->DrawHighlighted(m_pWindow->GetSdc());
+        m_pTracking->DrawFeedback(m_pWindow->GetSdc());
 }

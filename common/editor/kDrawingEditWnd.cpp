@@ -661,7 +661,7 @@ void kDrawingEditWnd::DrawXorShape(kShape& shape)
 {
     if (!HasDeviceContext())
         return;
-    shape.DrawHighlighted(m_dc);
+    shape.DrawFeedback(m_dc);
     SRect bounds;
     shape.GetBoundsWithHandles(bounds, m_dc, true);
     m_dc.LPtoDPRect(bounds);
@@ -682,7 +682,7 @@ void kDrawingEditWnd::ShowBufferRect(const QRect& device)
 void kDrawingEditWnd::ReapplyFeedback(const QRect& area)
 {
     if (m_pShownMarker)
-        m_pShownMarker->DrawHighlighted(m_dc);
+        m_pShownMarker->DrawFeedback(m_dc);
     if (m_pDropTarget)
         m_pDropTarget->ReapplyFeedback(area);
 }

@@ -51,6 +51,7 @@ QRect ToQRect(const RECT& r)
 kDrawingIntWnd::kDrawingIntWnd(kEnvironment& environment) : m_dc(environment.Settings()), m_context(environment)
 {
     m_dc.SetShortcuts(m_context.Environment().GetShortcuts());
+    m_dc.SetAppEnv(m_context.Environment().App().m_env);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

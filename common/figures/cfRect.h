@@ -31,7 +31,9 @@ public:
     // refused.
     void Inflate(int d);
     SPoint GetCorner(int i) const;
+    // The midpoint of the edge from corner i to corner i + 1 (after 3 back to 0).
     SPoint GetEdgeMidpoint(int i) const;
+    SPoint GetEdge(int i) const { return GetEdgeMidpoint(i); }
     // The corners from centre, size and angle; an odd side loses a unit (half sizes
     // truncate).
     void RecomputeCorners();

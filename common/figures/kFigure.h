@@ -110,6 +110,9 @@ public:
     virtual void DrawTracking(Sdc& dc);
     // Adjusts the event's point while the grip of the tracker's mode is dragged.
     virtual void SnapGripDrag(ksDragTracker& tracker, kMouseEvent& event);
+    // The same adjustment as the shapes' drag steps ask for it: the event keeps to the
+    // grip's fixed counterpart.
+    void GetGripAnchor(ksDragTracker& tracker, kMouseEvent& event) { SnapGripDrag(tracker, event); }
     virtual void MoveGrip(const SPoint& point, int gripKind, int gripIndex, double angle);
     // Tidies the figure after an edit; the argument is the figure's own.
     virtual void Normalize(int how);

@@ -72,7 +72,7 @@ void kTrigBase::Draw(Sdc& dc)
     kStyleScope scope;
     scope.Apply(dc, marks);
     const int r = RoundToInt(std::ceil(kEndMarkPixels * dc.m_dLogUnitsPerPixel));
-    for (const SPoint& end : {GetStart(), GetEnd()})
+    for (const SPoint& end : {GetStartPoint(), GetEndPoint()})
         dc.Ellipse(SRect(end, r, r));
     scope.Restore();
 }

@@ -138,8 +138,8 @@ int kTrigLegs::AttachTo(kShape& reference, const SPoint& point)
     auto* baseline = dynamic_cast<kTrigBase*>(&reference);
     if (!baseline)
         return 0;
-    m_a = baseline->GetStart();
-    m_b = baseline->GetEnd();
+    m_a = baseline->GetStartPoint();
+    m_b = baseline->GetEndPoint();
     m_nLegA = m_nLegB = RoundToInt(m_a.Distance(m_b) * kNewLegShare);
     m_nSide = IsStrictlyLeft(m_a, m_b, point) ? 1 : 0;
     DeleteLabels();

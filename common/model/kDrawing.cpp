@@ -472,6 +472,11 @@ void kDrawing::ApplyLaneWidthOverride()
         streets->ApplyLaneWidthOverride(m_scale, Environment().Settings());
 }
 
+void kDrawing::ApplyScaleToStreets()
+{
+    ApplyLaneWidthOverride();
+}
+
 bool kDrawing::FitToCoordinateRange()
 {
     const long long limit = Environment().App().m_nCoordinateMax / 2;
@@ -596,6 +601,11 @@ void kDrawing::DrawOutputPass(Sdc& dc, int colorMode)
     for (const auto& layer : m_layers.GetMembers())
         layer->DrawPass4(dc);
     dc.SetColorMode(before);
+}
+
+void kDrawing::DrawLabelPass(Sdc& dc, int colorMode)
+{
+    DrawOutputPass(dc, colorMode);
 }
 
 int kDrawing::RemoveHandles()

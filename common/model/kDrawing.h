@@ -229,6 +229,9 @@ public:
     // draws it. False, nothing changed, where the logical units differ.
     bool SetRatioForMeasure(const kScale& scale, const std::function<void()>& drop);
     void ApplyLaneWidthOverride();
+    // The same step as the template steps of the view and the control name it: the
+    // drawing's scale passed to its "Streets" layer when that is a streets layer.
+    void ApplyScaleToStreets();
     // Centres a drawing that exceeds half the coordinate limit on the origin and lowers
     // the resolution when it still does not fit. False when it was within the limit.
     bool FitToCoordinateRange();
@@ -257,6 +260,8 @@ public:
     int DrawClippedPasses(Sdc& dc, const SRect& clip, bool withOverlay);
     // The pass of printing and export in the colour mode.
     void DrawOutputPass(Sdc& dc, int colorMode);
+    // The same pass as the print steps name it.
+    void DrawLabelPass(Sdc& dc, int colorMode);
 
     // --- symbols, drag images, icons and copies (kDrawingSymbols.cpp) ----------------
     // The symbol the "Symbol" layer builds for the scale (null without that layer or

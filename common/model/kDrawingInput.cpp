@@ -306,7 +306,7 @@ int kDrawing::OnToolMessage(kToolMsgRecord& record)
     kCmdGroup ignored(*this);
     for (kLayer* layer : GetLayers()) {
         if (layer->GetId() != m_nCurrentLayer)
-            RouteToolMessage(*layer, record, ignored);
+            layer->ForwardCommand2(record, ignored);
     }
     return 0;
 }

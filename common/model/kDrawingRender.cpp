@@ -71,6 +71,7 @@ PictureFit FitPicture(kDrawing& drawing, CDC& device, int pixelsPerInch, int W, 
     PictureFit fit;
     Sdc measure(&device, drawing.GetScale(), drawing.Environment().Settings(), TRUE);
     measure.SetShortcuts(drawing.Environment().GetShortcuts());
+    measure.SetAppEnv(drawing.Environment().App().m_env);
     RECT target{0, 0, W, H};
     // Each try of the fit measures the drawing again, each at another size: what keeps its
     // extent at any scale is measured once, and texts bound inside the rest go unmeasured
@@ -131,6 +132,7 @@ void DrawFitted(kDrawing& drawing, CDC& device, const PictureFit& fit, int color
     device.SetWindowOrg(fit.centre.x, fit.centre.y);
     Sdc draw(&device, drawing.GetScale(), drawing.Environment().Settings(), FALSE);
     draw.SetShortcuts(drawing.Environment().GetShortcuts());
+    draw.SetAppEnv(drawing.Environment().App().m_env);
     draw.SetTextZoom(fit.textZoom, TRUE);
     drawing.DrawOutputPass(draw, colorMode);
 }
@@ -255,6 +257,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
     {
         Sdc measure(&screen, drawing->m_scale, Environment().Settings(), TRUE);
         measure.SetShortcuts(Environment().GetShortcuts());
+        measure.SetAppEnv(Environment().App().m_env);
         const double pw = width / kHimetricPerInch - 2 * margin / kHimetricPerInch;
         const double ph = height / kHimetricPerInch - 2 * margin / kHimetricPerInch;
         drawing->GetExtent(extent, measure, false);
@@ -300,6 +303,7 @@ int kDrawing::RenderToMetafile(METAFILEPICT& picture, int width, int height, int
     {
         Sdc draw(&metafile, drawing->m_scale, Environment().Settings(), FALSE);
         draw.SetShortcuts(Environment().GetShortcuts());
+        draw.SetAppEnv(Environment().App().m_env);
         draw.SetTextZoom(textZoom, TRUE);
         drawing->DrawOutputPass(draw, Sdc::kColorPrint);
     }
@@ -347,6 +351,7 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
     {
         Sdc measure(reference.get(), m_scale, Environment().Settings(), FALSE);
         measure.SetShortcuts(Environment().GetShortcuts());
+        measure.SetAppEnv(Environment().App().m_env);
         GetExtent(extent, measure, false);
     }
     reference->RestoreDC(saved);
@@ -357,6 +362,7 @@ HENHMETAFILE kDrawing::RenderToEnhMetafile(int width, int height, int margin)
     {
         Sdc draw(&metafile, m_scale, Environment().Settings(), FALSE);
         draw.SetShortcuts(Environment().GetShortcuts());
+        draw.SetAppEnv(Environment().App().m_env);
         DrawOutputPass(draw, Sdc::kColorPrint);
     }
     return metafile.CloseEnhanced();

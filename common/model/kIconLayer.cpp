@@ -148,6 +148,7 @@ kShape* kIconLayer::MakeIconForFile(kEnvironment& environment, const std::string
     if (screen.CreateCompatibleDC(nullptr)) {
         Sdc dc(&screen, drawing->GetScale(), environment.Settings());
         dc.SetShortcuts(environment.GetShortcuts());
+        dc.SetAppEnv(environment.App().m_env);
         picture.reset(pictures->MakePicture(dib, dc));
     }
     GlobalFree(dib);

@@ -335,7 +335,7 @@ std::optional<bool> kLayer::CanPaste(UINT commandId, const kEnvironment& environ
 void kLayer::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
 {
     const double tolerance = 2.0 * (record.m_pContext ? record.m_pContext->PickTolerance() : 0.0);
-    kShape* target = m_members.FindNearestAccepting(record, tolerance);
+    kShape* target = m_members.FindNearestSupporting(record, tolerance);
     const bool addShape = record.m_strMessage == kAddShapeMessage;
     if (record.m_nKind == kToolMsgRecord::kDragOver) {
         if (!addShape) {
@@ -349,7 +349,7 @@ void kLayer::OnToolMessage(kToolMsgRecord& record, kCmdGroup& group)
     if (record.m_nKind != kToolMsgRecord::kDrop)
         return;
     if (target) {
-        RouteToolMessage(*target, record, group);
+        target->ForwardCommand2(record, group);
         return;
     }
     if (addShape)
@@ -381,7 +381,7 @@ void kLayer::DropTool(kToolMsgRecord& record, kCmdGroup& group)
         OnMouseEvent(click, group);
     }
     if (kShape* member = SingleSelected())
-        RouteToolMessage(*member, record, group);
+        member->ForwardCommand2(record, group);
 }
 
 void kLayer::DropShape(kToolMsgRecord& record, kCmdGroup& group)

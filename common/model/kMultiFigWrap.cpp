@@ -124,8 +124,18 @@ void kMultiFigWrap::FlipSide()
 
 void kMultiFigWrap::RotatePrototype(double angle)
 {
+    ForwardSlot31(angle);
+}
+
+void kMultiFigWrap::ForwardSlot31(double angle)
+{
     if (m_pPrototype)
         m_pPrototype->RotateAboutCentre(angle);
+}
+
+void kMultiFigWrap::ScaleBy(double factor)
+{
+    Scale(factor);
 }
 
 int kMultiFigWrap::GetTopInRange(int x1, int x2, int& top) const

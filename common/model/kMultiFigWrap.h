@@ -35,6 +35,11 @@ public:
     void Layout(const outlineFigure& line) override;
     void FlipSide() override;
     void RotatePrototype(double angle) override;
+    // Turns the prototype about its own centre.
+    void ForwardSlot31(double angle);
+    // The wrapper's scaling: its style chain, the prototype, the placement's offsets and
+    // a positive spacing, its cached bounds emptied.
+    void ScaleBy(double factor);
     // The highest top is raised by half the line width.
     int GetTopInRange(int x1, int x2, int& top) const override;
 

@@ -138,6 +138,11 @@ void kMultiShapeWrap::FlipSide()
 
 void kMultiShapeWrap::RotatePrototype(double angle)
 {
+    ForwardTransform(angle);
+}
+
+void kMultiShapeWrap::ForwardTransform(double angle)
+{
     if (m_pPrototype)
         m_pPrototype->RotateAboutCentre(angle);
 }

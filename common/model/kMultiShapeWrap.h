@@ -36,6 +36,8 @@ public:
     void Layout(const outlineFigure& line) override;
     void FlipSide() override;
     void RotatePrototype(double angle) override;
+    // Turns the prototype about its own centre.
+    void ForwardTransform(double angle);
     int GetTopInRange(int x1, int x2, int& top) const override;
 
     const kShape* GetPrototype() const { return m_pPrototype.get(); }

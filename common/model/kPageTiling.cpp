@@ -121,6 +121,7 @@ kPageTiling::Measured kPageTiling::Measure(CDC& printer, const RECT& usable, con
     {
         Sdc measure(&printer, scale, m_pDrawing->Environment().Settings(), TRUE);
         measure.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
+        measure.SetAppEnv(m_pDrawing->Environment().App().m_env);
         measure.SetZoom(1.0, usable, centre);
         if (ReusingExtents()) {
             if (!PartsFit(scale)) {
@@ -158,6 +159,7 @@ SRect kPageTiling::MeasureFurthest(CDC& printer, const RECT& usable, const SPoin
     {
         Sdc measure(&printer, scale, m_pDrawing->Environment().Settings(), TRUE);
         measure.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
+        measure.SetAppEnv(m_pDrawing->Environment().App().m_env);
         measure.SetZoom(1.0, usable, centre);
         extent = m_pParts->MeasureFurthest(measure);
     }
@@ -500,11 +502,12 @@ void kPageTiling::PrintTile(CDC& dc, double zoom, const RECT& printable, const R
     {
         Sdc draw(&dc, m_pDrawing->GetScale(), m_pDrawing->Environment().Settings(), TRUE);
         draw.SetShortcuts(m_pDrawing->Environment().GetShortcuts());
+        draw.SetAppEnv(m_pDrawing->Environment().App().m_env);
         draw.SetZoom(zoom, usable, tile.Center());
         CRgn clip;
         clip.CreateRectRgn(usable.left, usable.top, usable.right, usable.bottom);
         dc.SelectClipRgn(&clip);
-        m_pDrawing->DrawOutputPass(draw, m_nColorMode);
+        m_pDrawing->DrawLabelPass(draw, m_nColorMode);
         dc.SelectClipRgn(nullptr);
 
         if (m_bBorder) {

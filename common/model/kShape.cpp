@@ -526,6 +526,17 @@ bool kShape::SetTextSize(const std::string& entry, const kScale& scale, kSetting
     return ksText::SetTextSize(m_style, entry, scale, settings);
 }
 
+void kShape::DropTextLayout()
+{
+    if (ksText* text = m_style.FindText())
+        text->DropLayout();
+}
+
+void kShape::ForwardCommand2(kToolMsgRecord& record, kCmdGroup& group)
+{
+    RouteToMember(*this, &kShape::OnToolMessage, record, group);
+}
+
 void kShape::DrawHighlighted(Sdc& dc)
 {
     kStyleHead highlight;

@@ -272,6 +272,15 @@ public:
     bool SetTextSize(const std::string& entry, const kScale& scale, kSettings& settings);
     // Draws the shape as a magenta exclusive-or outline; a second call erases it.
     void DrawHighlighted(Sdc& dc);
+    // The same, as the editor's snap marker and tracking shape are drawn and erased.
+    void DrawFeedback(Sdc& dc) { DrawHighlighted(dc); }
+    // Drops the cached line layout of the chain's text style, when there is one.
+    void DropTextLayout();
+    // The tool message handled by this shape as a member of a container: its id is on the
+    // group's path while it handles it (see RouteToMember).
+    void ForwardCommand2(kToolMsgRecord& record, kCmdGroup& group);
+    // Does nothing: the body of the default operations that do nothing.
+    void NoOp() {}
 
     // The mirror about the line through p1 and p2 (row vectors): the rotation that
     // turns the line horizontal about p1, the mirror about y = p1.y, and the rotation
@@ -350,11 +359,6 @@ void RouteCommand(kShape& member, kCommandEvent& event, Group& group)
     RouteToMember(member, &kShape::OnCommand, event, group);
 }
 
-template <class Group>
-void RouteToolMessage(kShape& member, kToolMsgRecord& record, Group& group)
-{
-    RouteToMember(member, &kShape::OnToolMessage, record, group);
-}
 
 // Every id of the path is pushed in order, the root's own ExecuteCommand runs, and as
 // many ids are popped again.

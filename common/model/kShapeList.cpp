@@ -462,14 +462,14 @@ int kShapeList::AddNew(kShape* shape, const std::function<void(kShape*)>& link)
     if (!shape)
         return 0;
     Items();
-    const int id = TakeNextId();
+    const int id = BumpNextId();
     shape->SetId(id);
     link(shape);
     OrderChanged();
     return id;
 }
 
-int kShapeList::TakeNextId()
+int kShapeList::BumpNextId()
 {
     m_nNextId = static_cast<int>(static_cast<DWORD>(m_nNextId) + 1);
     return m_nNextId;

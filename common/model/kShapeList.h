@@ -120,6 +120,11 @@ public:
     // Among the members that take the record's tool (FindToolMessageTarget), the one
     // nearest the record's point, the earlier on equal distances; null when none.
     kShape* FindNearestAccepting(kToolMsgRecord& record, double tolerance) const;
+    // The same, as the layer's tool-message protocol names it.
+    kShape* FindNearestSupporting(kToolMsgRecord& record, double tolerance) const
+    {
+        return FindNearestAccepting(record, tolerance);
+    }
 
     // --- the members ---------------------------------------------------------------
     const Members& GetMembers() const { return Items(); }
@@ -169,7 +174,7 @@ protected:
     // Gives the shape the next id and lets link put it in the list; 0 for no shape.
     int AddNew(kShape* shape, const std::function<void(kShape*)>& link);
     // The counter moved on by one: the id of a new member.
-    int TakeNextId();
+    int BumpNextId();
     // The member of that id, or end.
     Members::iterator FindPos(int id);
     // Links the shape before the member of that id, at the end for 0 or an unknown id.

@@ -104,6 +104,11 @@ kShape* kWrkBk::MakeSymbol(const kScale& scale)
     return drawing ? drawing->MakeSymbol(scale) : nullptr;
 }
 
+kShape* kWrkBk::MakeDropShape(const kScale& scale)
+{
+    return MakeSymbol(scale);
+}
+
 kShape* kWrkBk::MakeDragImage(const kScale& scale)
 {
     kDrawing* drawing = GetDrawingAt(0);

@@ -56,6 +56,8 @@ public:
     // kDrawing::MakeSymbol and kDrawing::MakeDragImage of the first drawing, the
     // caller's; null when the workbook is empty or the drawing makes none.
     kShape* MakeSymbol(const kScale& scale);
+    // The same symbol as a drop makes it.
+    kShape* MakeDropShape(const kScale& scale);
     kShape* MakeDragImage(const kScale& scale);
     // A new drawing "*Icons*" at the pixel scale with one symbol-set layer "IconLayer1"
     // over this workbook, holding the icon of every drawing that gives one (each tagged

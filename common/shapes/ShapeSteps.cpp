@@ -31,12 +31,6 @@ void InvalidateRect(kIntContext* context, const SRect& rect)
         context->Invalidate(rect);
 }
 
-void DropTextLayout(kShape& shape)
-{
-    if (ksText* text = shape.GetStyle().FindText())
-        text->DropLayout();
-}
-
 void OffsetTextLayout(kShape& shape, const SSize& offset)
 {
     if (ksText* text = shape.GetStyle().FindText())

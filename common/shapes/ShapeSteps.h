@@ -24,7 +24,6 @@ void InvalidateShape(kShape& shape, kIntContext* context, bool withGrips);
 // Repaints the rectangle, unless there is no window or it is empty.
 void InvalidateRect(kIntContext* context, const SRect& rect);
 
-void DropTextLayout(kShape& shape);
 void OffsetTextLayout(kShape& shape, const SSize& offset);
 // The outline of the four corners of the cached text layout, when there is one.
 void DrawTextLayoutOutline(kShape& shape, Sdc& dc);

@@ -59,7 +59,7 @@ kCfTxt::kCfTxt(const ksText& text, const SRect& rect, double angle) : kCfWrap(re
     Invisible(m_style);
     m_style.GetOrAddTextCopy(text);
     if (angle != 0.0) {
-        DropTextLayout(*this);
+        DropTextLayout();
         m_pFigure->RotateAboutCentre(angle);
     }
 }

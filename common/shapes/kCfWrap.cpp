@@ -105,7 +105,7 @@ WORD kCfWrap::ShapeSideBarId() const
 
 void kCfWrap::ForgetDerived()
 {
-    DropTextLayout(*this);
+    DropTextLayout();
     m_pRotateGrip.reset();
 }
 
@@ -149,7 +149,7 @@ SPoint kCfWrap::GetRotateGripPoint(const Sdc& dc) const
 
 void kCfWrap::Transform(const Matrix& matrix)
 {
-    DropTextLayout(*this);
+    DropTextLayout();
     m_pFigure->Transform(matrix);
 }
 
@@ -167,19 +167,19 @@ void kCfWrap::MoveBy(const SSize& offset)
 
 void kCfWrap::Rotate(double angle, const SPoint& centre)
 {
-    DropTextLayout(*this);
+    DropTextLayout();
     m_pFigure->Rotate(angle, centre);
 }
 
 void kCfWrap::FlipHAbout(int x)
 {
-    DropTextLayout(*this);
+    DropTextLayout();
     m_pFigure->MirrorX(x);
 }
 
 void kCfWrap::FlipVAbout(int y)
 {
-    DropTextLayout(*this);
+    DropTextLayout();
     m_pFigure->MirrorY(y);
 }
 
@@ -413,7 +413,7 @@ bool kCfWrap::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
 void kCfWrap::DragStep(kMouseEvent& event, kCmdGroup& group)
 {
     if (ksDragTracker* tracker = m_style.FindDragTracker())
-        m_pFigure->SnapGripDrag(*tracker, event);
+        m_pFigure->GetGripAnchor(*tracker, event);
     kShape::DragStep(event, group);
 }
 
@@ -503,7 +503,7 @@ void kCfWrap::ContextMenu(kMouseEvent& event)
             popup->AppendMenu(MF_STRING, kCmdIdSplitSegment, "Split Segment");
         }
     }
-    context->RequestPopupMenu(menu.release(), at);
+    context->SetContextMenu(menu.release(), at);
 }
 
 template <class Change>

@@ -21,7 +21,7 @@ void kCmdBtn::Draw(Sdc& dc)
 {
     SRect bounds;
     GetBounds(bounds);
-    dc.DrawRaisedButtonFrame(bounds);
+    dc.DrawSunkenFrame(bounds);
     DrawFigureAndText(dc);
 }
 
@@ -29,7 +29,7 @@ void kCmdBtn::DrawOverlay(Sdc& dc)
 {
     SRect bounds;
     GetBounds(bounds);
-    dc.DrawSunkenButtonFrame(bounds);
+    dc.DrawRaisedFrame(bounds);
     DrawFigureAndText(dc);
 }
 

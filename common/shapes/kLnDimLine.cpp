@@ -155,8 +155,8 @@ void kLnDimLine::Draw(Sdc& dc)
     SRect box(middle, RoundToInt(boxWidth / 2), RoundToInt(boxHeight / 2));
 
     // Off the line, one corner on it, on the left of the line's direction.
-    const SPoint start = GetStart();
-    const SPoint end = GetEnd();
+    const SPoint start = GetStartPoint();
+    const SPoint end = GetEndPoint();
     const double direction = DirectionAngle(start, end);
     const bool topCorner = (direction >= kPiOver2 && direction <= kPi) || direction >= k3PiOver2;
     const SPoint corner = topCorner ? SPoint(box.left, box.top) : SPoint(box.left, box.bottom);

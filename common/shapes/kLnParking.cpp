@@ -200,13 +200,13 @@ void kLnParking::TurnStallsOver()
 
 void kLnParking::Transform(const Matrix& matrix)
 {
-    const SPoint start = GetStart();
-    const SPoint end = GetEnd();
+    const SPoint start = GetStartPoint();
+    const SPoint end = GetEndPoint();
     SPoint grip = RotateGripPoint();
     const bool leftBefore = IsStrictlyLeft(start, end, grip);
     grip.Transform(matrix);
     kLnWrap::Transform(matrix);
-    if (IsStrictlyLeft(GetStart(), GetEnd(), grip) != leftBefore)
+    if (IsStrictlyLeft(GetStartPoint(), GetEndPoint(), grip) != leftBefore)
         TurnStallsOver();
     m_nStallLength = TransformedLength(m_nStallLength, matrix);
     m_nStallWidth = TransformedLength(m_nStallWidth, matrix);

@@ -120,8 +120,8 @@ void kLnSymb::SerializeGeometry(CArchive& ar)
 void kLnSymb::Transform(const Matrix& matrix)
 {
     // A point left of the path tells whether the transform turns the page over.
-    const SPoint start = GetStart();
-    const SPoint end = GetEnd();
+    const SPoint start = GetStartPoint();
+    const SPoint end = GetEndPoint();
     const double dx = end.x - start.x;
     const double dy = end.y - start.y;
     const double chord = std::hypot(dx, dy);
@@ -133,7 +133,7 @@ void kLnSymb::Transform(const Matrix& matrix)
     const bool leftBefore = IsStrictlyLeft(start, end, reference);
     kLnWrap::Transform(matrix);
     reference.Transform(matrix);
-    if (IsStrictlyLeft(GetStart(), GetEnd(), reference) != leftBefore)
+    if (IsStrictlyLeft(GetStartPoint(), GetEndPoint(), reference) != leftBefore)
         FlipSides();
     Layout();
 }

@@ -239,7 +239,7 @@ SRect kLnTp::DrawTape(Sdc& dc, bool drawing)
     // 5. Ticks and labels: black, copied, the label font centred both ways.
     kFontRec font;
     font.SetFaceName(dc.Settings().GetString("MeasuringTape", "TypeFace", "Arial"));
-    font.lfHeight = -std::abs(labelHeight);
+    font.SetHeight(labelHeight);
     kStyleHead marks;
     marks.SetLineColor(0);
     marks.SetLineWidth(0);

@@ -132,7 +132,7 @@ void kLnWrap::SerializeGeometry(CArchive& ar)
 {
     m_figure.Serialize(ar);
     if (ar.IsLoading())
-        DropTextLayout(*this);
+        DropTextLayout();
 }
 
 // --- geometry ------------------------------------------------------------------------
@@ -381,7 +381,7 @@ bool kLnWrap::BeginHandleDrag(kMouseEvent& event, kIntContext& context)
 void kLnWrap::DragStep(kMouseEvent& event, kCmdGroup& group)
 {
     if (ksDragTracker* tracker = m_style.FindDragTracker())
-        m_figure.SnapGripDrag(*tracker, event);
+        m_figure.GetGripAnchor(*tracker, event);
     kShape::DragStep(event, group);
 }
 
@@ -394,7 +394,7 @@ void kLnWrap::DragTo(const SPoint& point, kSettings& settings)
         kShape::DragTo(point, settings);
         return;
     }
-    DropTextLayout(*this);
+    DropTextLayout();
     m_figure.MoveGrip(point, tracker->m_nMode, tracker->m_values[0], tracker->m_dGripData);
 }
 
@@ -415,7 +415,7 @@ int kLnWrap::CreateStep(kMouseEvent& event)
         if (!dc)
             return;
         kStyleHead band;
-        band.SetPresetStyle(2);
+        band.SetFeedbackStyle(2);
         kStyleScope scope;
         scope.Apply(*dc, band);
         DrawCreationBand(*dc);
@@ -483,7 +483,7 @@ void kLnWrap::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
         m_nTextPosition = static_cast<BYTE>(m_nTextPosition + 1);
         if (m_nTextPosition > kLastTextPosition)
             m_nTextPosition = 0;
-        DropTextLayout(*this);
+        DropTextLayout();
         group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before,
                                             LoadString(kWrapMoveTextNameId)));
         return;
@@ -522,7 +522,7 @@ void kLnWrap::SetText(kCmdRecord& record, kCmdGroup& group)
         added->SetText(text);
         added->SetTextBkColor(kWrapWhite);
     }
-    DropTextLayout(*this);
+    DropTextLayout();
     const kIndexPath path = hidden ? kIndexPath() : group.GetPathStack();
     group.AddCommand(new kCmdMorphShape(drawing, path, before, LoadString(kWrapSetTextNameId)));
     // Last: deleting a layer may delete this line with it.
@@ -638,7 +638,7 @@ void kLnWrap::EditPoint(kMouseEvent& event, kCmdGroup& group)
         GlobalFree(before);
         return;
     }
-    DropTextLayout(*this);
+    DropTextLayout();
     InvalidateRect(context, oldBounds);
     InvalidateShape(*this, context, true);
     group.AddCommand(new kCmdMorphPosition(group.GetDrawing(), group.GetPathStack(), before, "Edit Point"));
@@ -683,9 +683,9 @@ void kLnWrap::SetProfile(UINT command, kCommandEvent& event, kCmdGroup& group)
     HGLOBAL before = SaveGeometry();
     if (!before)
         return;
-    const SPoint start = GetStart();
+    const SPoint start = GetStartPoint();
     const SPoint middle = GetMidPoint();
-    const SPoint end = GetEnd();
+    const SPoint end = GetEndPoint();
     InvalidateShape(*this, context, false);
     outlineFigure* profile = nullptr;
     switch (command) {
@@ -712,7 +712,7 @@ void kLnWrap::SetProfile(UINT command, kCommandEvent& event, kCmdGroup& group)
     }
     }
     SetFigure(profile);
-    DropTextLayout(*this);
+    DropTextLayout();
     InvalidateShape(*this, context, true);
     group.AddCommand(new kCmdMorphPosition(group.GetDrawing(), group.GetPathStack(), before, "Set Profile"));
 }

@@ -72,8 +72,9 @@ public:
     void SetFigure(outlineFigure* figure);
     outlineFigure& GetFigure() const { return m_figure.GetFigure(); }
     SPoint GetMidPoint() const { return m_figure.GetMidpoint(); }
-    SPoint GetStart() const { return m_figure.GetStart(); }
-    SPoint GetEnd() const { return m_figure.GetEnd(); }
+    // The wrapped line's ends.
+    SPoint GetStartPoint() const { return m_figure.GetStart(); }
+    SPoint GetEndPoint() const { return m_figure.GetEnd(); }
     BYTE GetTextPosition() const { return m_nTextPosition; }
     bool ShowsDimensions() const { return m_bShowDimensions != 0; }
     // The other's figure, text position and dimension flag.

@@ -173,7 +173,7 @@ void kRSymb::CopyFrom(const kRSymb& source)
     m_frame = source.m_frame;
     m_nWeight = source.m_nWeight;
     m_pRotateGrip.reset();
-    DropTextLayout(*this);
+    DropTextLayout();
 }
 
 kShape* kRSymb::Clone() const
@@ -243,7 +243,7 @@ void kRSymb::Rebuild()
     m_placedParts.TransformAll(m_transform);
     m_frame = ComputeFrame();
     m_pRotateGrip.reset();
-    DropTextLayout(*this);
+    DropTextLayout();
     m_nWeight = ComputeWeight();
 }
 
@@ -744,7 +744,7 @@ void kRSymb::SetLabelText(const std::string& text, kIntContext* context, kCmdGro
         const int side = NearestLabelSide(*drop, midpoint);
         m_nTextPosition = static_cast<BYTE>(side == 4 ? 4 : 3 - side);
     }
-    DropTextLayout(*this);
+    DropTextLayout();
     group.AddCommand(new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before, LoadString(kSetTextNameId)));
 }
 
@@ -765,7 +765,7 @@ void kRSymb::ExecuteCommand(kCmdRecord& record, kCmdGroup& group)
             m_nTextPosition = LabelFramePart() ? 4 : 0;
         else
             ++m_nTextPosition;
-        DropTextLayout(*this);
+        DropTextLayout();
         group.AddCommand(
             new kCmdMorphShape(group.GetDrawing(), group.GetPathStack(), before, LoadString(kMoveTextNameId)));
         return;
@@ -871,7 +871,7 @@ void kRSymb::ContextMenu(kMouseEvent& event)
             break;
         }
     }
-    event.m_pContext->RequestPopupMenu(menu.release(), event.m_point);
+    event.m_pContext->SetContextMenu(menu.release(), event.m_point);
 }
 
 void kRSymb::OnCommand(kCommandEvent& event, kCmdGroup& group)

@@ -75,11 +75,11 @@ bool kStCompList::IsIntersectionArea(const kShape& member)
 std::vector<kSCInt*> kStCompList::IntersectionAreas() const
 {
     std::vector<kSCInt*> areas;
-    IntersectionAreas(areas);
+    CollectIntersections(areas);
     return areas;
 }
 
-void kStCompList::IntersectionAreas(std::vector<kSCInt*>& areas) const
+void kStCompList::CollectIntersections(std::vector<kSCInt*>& areas) const
 {
     areas.clear();
     // Sized once for the most there can be.
@@ -165,7 +165,7 @@ void kStCompList::ReplaceIntersectionAreas(std::vector<std::unique_ptr<kSCInt>>&
             while (!noneSelected && Unselect(id)) {
             }
             if (inPlace) {
-                renewed = TakeNextId();
+                renewed = BumpNextId();
                 if (areas[i]) {
                     discard(member->release());
                     member->reset(areas[i].release());

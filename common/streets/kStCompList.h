@@ -103,7 +103,7 @@ public:
                                   bool breaksDistinct, std::vector<std::unique_ptr<kShape>>* gone = nullptr);
     std::vector<kSCInt*> IntersectionAreas() const;
     // The same into the list (emptied first).
-    void IntersectionAreas(std::vector<kSCInt*>& areas) const;
+    void CollectIntersections(std::vector<kSCInt*>& areas) const;
 
     // --- edits -----------------------------------------------------------------------
     // Deletes the name label there is; appends the new one when given (taken).

@@ -240,6 +240,11 @@ int kStrt::GetDividerType() const
     return m_components.FindDivider(divider) ? divider->DividerType() : 0;
 }
 
+int kStrt::GetDividerKind() const
+{
+    return GetDividerType();
+}
+
 kStComp* kStrt::GetSelectedComponent() const
 {
     const auto& selection = m_components.Selected();
@@ -577,7 +582,7 @@ void kStrt::BeginDrag(kMouseEvent& event)
 void kStrt::DragStep(kMouseEvent& event, kCmdGroup& group)
 {
     if (ksDragTracker* tracker = m_style.FindDragTracker())
-        m_centreline.SnapGripDrag(*tracker, event);
+        m_centreline.GetGripAnchor(*tracker, event);
     kShape::DragStep(event, group);
 }
 

@@ -155,6 +155,8 @@ public:
     std::string GetStreetName() const;
     // The first divider's kind; 0 without one.
     int GetDividerType() const;
+    // The same, as the street bar's divider menu reads it.
+    int GetDividerKind() const;
     // The component first in the selection; null when none is.
     kStComp* GetSelectedComponent() const;
     // A new centreline figure of the "Set Profile" command between the current one's

@@ -513,7 +513,7 @@ public:
         bool keep = patched ? same : ReadSides(curbReturns);
         keep = keep && m_given && record.setback == m_setback &&
                (!record.widthRead || record.width == m_components.GetTotalWidth());
-        m_components.IntersectionAreas(m_room.areas);
+        m_components.CollectIntersections(m_room.areas);
         m_room.madeAnew.clear();
         if (keep)
             keep = AreasAsRecorded(m_room.areas, record.areas);

@@ -184,6 +184,11 @@ void kStyleHead::SetPresetStyle(int n)
         SetROP2(p.rop2);
 }
 
+void kStyleHead::SetFeedbackStyle(int preset)
+{
+    SetPresetStyle(preset);
+}
+
 HGLOBAL kStyleHead::SaveStyleState() const
 {
     try {

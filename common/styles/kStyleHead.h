@@ -43,6 +43,10 @@ public:
     void InheritFillStyle(const kStyleHead& source);
     // Resets the head and builds preset n (0 to 7); another n leaves the head reset.
     void SetPresetStyle(int n);
+    // The presets as the feedback of tracking and dropping names them: 0 plain, 2 the
+    // exclusive-or pen of rubber bands, 5 the magenta exclusive-or outline, 7 a blue line
+    // on a white fill.
+    void SetFeedbackStyle(int preset);
 
     // The head's record in a new movable block, which the caller owns; null when no
     // memory can be had.

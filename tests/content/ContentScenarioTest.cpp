@@ -225,7 +225,7 @@ TEST_F(ContentScenarioTest, AnIntersectionLaidFromTheStreetToolsIsSavedAndOpensT
 TEST_F(ContentScenarioTest, LabelsAndLaneToolsChangeTheStreetTheyFallOn)
 {
     // A host's street names: the streets layer's "Streets" set gets a label for each.
-    m_view->GetTemplateLists().SetNameList("Class=Street;Name1=Main Street;Name2=Oak Avenue");
+    m_view->GetTemplateLists().SetNotifyNames("Class=Street;Name1=Main Street;Name2=Oak Avenue");
     ChooseLayer("Field Measurements");
     ChooseLayer("Streets");
     const QPoint centre = EditorPoint(0.5, 0.5);

@@ -77,6 +77,7 @@ TEST_F(StreetToolSetsTest, EachStreetToolLaysTheCrossSectionItIsNamedFor)
                                 [](kSCRgn* band) { return dynamic_cast<kSCShldr*>(band) != nullptr; }),
                   row.shoulders);
         EXPECT_EQ(street->GetDividerType(), row.divider);
+        EXPECT_EQ(street->GetDividerKind(), row.divider);
         std::vector<kSCStrp*> stripes;
         components.CollectStripes(stripes);
         const bool doubleCentre = std::any_of(stripes.begin(), stripes.end(), [](kSCStrp* stripe) {

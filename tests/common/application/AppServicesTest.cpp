@@ -8,6 +8,7 @@
 #include "common/application/kAppEnv.h"
 #include "common/geometry/GeometryHelpers.h"
 #include "platform/base/CSharedFile.h"
+#include "platform/gdi/CBitmap.h"
 #include "platform/services/FontFamilies.h"
 #include "platform/services/ModifierKeys.h"
 #include "platform/services/Printers.h"
@@ -225,6 +226,31 @@ TEST(kAppEnv, InitFillsTheRecord)
     world.Store().WriteInt("WorldSettings", "UnitType", 0);
     EXPECT_EQ(env.RefreshUnitType(world.Store()), 0);
     EXPECT_FALSE(env.m_bMetric);
+}
+
+TEST(kAppEnv, GetBitmapCachesWhatLoadsAndRetriesWhatDoesNot)
+{
+    constexpr WORD kId = 64991; // no resource of the program's
+    struct Registered {
+        ~Registered() { SetBitmapResource(kId, QImage()); }
+    } removeAtEnd;
+    kAppEnv env;
+    EXPECT_EQ(env.GetBitmap(kId), nullptr);
+    EXPECT_TRUE(env.m_bitmaps.empty());
+
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    SetBitmapResource(kId, image);
+    CBitmap* bitmap = env.GetBitmap(kId);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    ASSERT_NE(bitmap->GetBitmap(&info), 0);
+    EXPECT_EQ(info.bmWidth, 8);
+
+    // Loaded once: the resource going away later leaves the record's bitmap.
+    SetBitmapResource(kId, QImage());
+    EXPECT_EQ(env.GetBitmap(kId), bitmap);
+    EXPECT_EQ(env.m_bitmaps.size(), 1u);
 }
 
 } // namespace

@@ -100,8 +100,8 @@ TEST_F(TemplateListsTest, ReloadFollowsTheProfileUnlessTheListWasExplicit)
 TEST_F(TemplateListsTest, NameListsAndTheNextName)
 {
     kTemplateLists lists{store};
-    lists.SetNameList("Class=Vehicle;Name1=V1;Name2=V2;Name3=V3");
-    lists.SetNameList("Class=Person;Name1=Driver");
+    lists.SetNotifyNames("Class=Vehicle;Name1=V1;Name2=V2;Name3=V3");
+    lists.SetNotifyNames("Class=Person;Name1=Driver");
     Texts names{"stale"};
     lists.GetNameList("Vehicle", names);
     EXPECT_EQ(names, (Texts{"V1", "V2", "V3"}));
@@ -114,8 +114,15 @@ TEST_F(TemplateListsTest, NameListsAndTheNextName)
     EXPECT_EQ(lists.GetNextName("Person", "Driver"), "Driver");
     EXPECT_EQ(lists.GetNextName("Animal", "Dog"), "");
 
-    lists.SetNameList("Class=Vehicle;Name1=");
+    lists.SetNotifyNames("Class=Vehicle;Name1=");
     EXPECT_EQ(lists.GetNextName("Vehicle", "V1"), "");
+
+    // A text that names no class changes nothing, whatever names it holds.
+    for (const char* text : {"Name1=Ghost", "Class=;Name1=Ghost", "Class=;Name1="}) {
+        lists.SetNotifyNames(text);
+        EXPECT_EQ(lists.GetNextName("", "Ghost"), "") << text;
+        EXPECT_EQ(lists.GetNextName("Person", "Driver"), "Driver") << text;
+    }
 }
 
 TEST(TemplateLists, SamePathIgnoresCaseAndSeparatorsOnly)

@@ -201,7 +201,7 @@ TEST_F(CLineBarTest, MoreShowsTheLinesMenuAtTheButtonsTopRight)
     EXPECT_EQ(MenuOutline(m_ui.menus[0].menu), MenuOutline(*menu.GetSubMenu(0)));
     EXPECT_EQ(m_ui.menus[0].screenPoint, more->mapToGlobal(QPoint(more->width(), 0)));
     auto* line = static_cast<kLnWrap*>(Shape(id));
-    EXPECT_EQ(line->GetStart().x, line->GetEnd().x);
+    EXPECT_EQ(line->GetStartPoint().x, line->GetEndPoint().x);
     EXPECT_EQ(Steps(), 1);
 }
 

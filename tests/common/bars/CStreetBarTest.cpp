@@ -262,7 +262,7 @@ TEST_F(CStreetBarRecutTest, SetDivider)
 
 TEST_F(CStreetBarTest, OfferedNamesShowTheListAndNamesOfTwoLinesShowInOne)
 {
-    m_lists.SetNameList("Class=Street;Name1=Main St;Name2=Oak Ave");
+    m_lists.SetNotifyNames("Class=Street;Name1=Main St;Name2=Oak Ave");
     const int a = AddCrossing(false).first;
     kCmdRecord rename(&m_context, "SETNAME");
     rename.m_strArg2 = "First\r\nSecond";

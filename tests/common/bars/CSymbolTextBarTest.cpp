@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         PropertyBarWorld::SetUp();
-        m_lists.SetNameList("Class=Vehicle;Name1=V1;Name2=V2;Name3=V3");
+        m_lists.SetNotifyNames("Class=Vehicle;Name1=V1;Name2=V2;Name3=V3");
         m_context.SetTemplateLists(&m_lists);
     }
     // A car of one box, its label in 12 points.

@@ -134,6 +134,40 @@ TEST(FontRec, EqualityCoversEveryByteAndCopiesCarryThemAll)
     EXPECT_FALSE(a == b);
 }
 
+TEST(FontRec, HeightsAreStoredAsCharacterHeights)
+{
+    const struct {
+        int given;
+        LONG stored;
+    } cases[] = {{240, -240}, {-240, -240}, {0, 0}, {INT_MAX, -INT_MAX}, {INT_MIN, -INT_MAX}};
+    for (const auto& c : cases) {
+        kFontRec font;
+        font.SetHeight(c.given);
+        EXPECT_EQ(font.lfHeight, c.stored) << c.given;
+    }
+}
+
+TEST(FontRec, TheFaceReadsBackAsTheTextItWasSetFrom)
+{
+    const struct {
+        std::string set, read;
+    } cases[] = {
+        {"Arial", "Arial"},
+        {"Caf\xC3\xA9 Sans", "Caf\xC3\xA9 Sans"}, // one byte in the record, read back as UTF-8
+        {std::string(40, 'x'), std::string(31, 'x')}, // cut to the record, its zero kept
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        kFontRec font;
+        font.SetFaceName(c.set);
+        EXPECT_EQ(font.FaceName(), c.read) << c.set;
+    }
+    // Thirty-two bytes without a terminator read as all thirty-two.
+    kFontRec full;
+    std::memset(full.lfFaceName, 'y', LF_FACESIZE);
+    EXPECT_EQ(full.FaceName(), std::string(LF_FACESIZE, 'y'));
+}
+
 // ---- caches ---------------------------------------------------------------------------
 
 class GdiCacheTest : public ::testing::Test

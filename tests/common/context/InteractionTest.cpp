@@ -199,6 +199,14 @@ TEST_F(InteractionTest, PendingMenuAndDragWaitForTheWindow)
     m_context->ClearPopupMenu();
     EXPECT_EQ(m_context->GetPopupMenu(), nullptr);
     EXPECT_EQ(m_context->GetPopupPoint(), SPoint(12, -7)); // the point stays
+    // Under each of its names the request replaces the one before.
+    for (void (kIntContext::*request)(CMenu*, const SPoint&) : {&kIntContext::SetContextMenu, &kIntContext::SetPendingMenu}) {
+        CMenu* const named = new CMenu;
+        ((*m_context).*request)(named, SPoint(5, 6));
+        EXPECT_EQ(m_context->GetPopupMenu(), named);
+        EXPECT_EQ(m_context->GetPopupPoint(), SPoint(5, 6));
+    }
+    m_context->ClearPopupMenu();
 
     // A second drag in one event replaces the first, whose block is freed (the sanitizer
     // would report it lost otherwise); the window takes the last one.

@@ -4,6 +4,7 @@
 #include "SdcTestSupport.h"
 
 #include "common/application/CQvDrawApp.h"
+#include "common/application/kAppEnv.h"
 #include "common/context/kFontRec.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/DCState.h"
@@ -116,6 +117,25 @@ TEST_F(SdcDrawTest, PatternBrushesTakeTheirBitmapAndFallBackToSolidWithoutOne)
     EXPECT_EQ(sdc().GetBrush().lbStyle, BS_PATTERN);
     SetBitmapResource(31999, QImage());
     SetBitmapResource(31001, QImage());
+}
+
+TEST_F(SdcDrawTest, PatternBitmapsComeFromTheApplicationsRecord)
+{
+    QImage pattern(8, 8, QImage::Format_ARGB32_Premultiplied);
+    pattern.fill(Qt::black);
+    SetBitmapResource(31002, pattern);
+    kAppEnv env;
+    sdc().SetAppEnv(env);
+    EXPECT_TRUE(sdc().SelectBrushRec(Brush(BS_PATTERN, 0x00FF00, 31002)));
+    ASSERT_EQ(env.m_bitmaps.count(31002), 1u);
+    // The brush paints with the record's bitmap, which another context shares.
+    EXPECT_NE(env.GetBitmap(31002), nullptr);
+    EXPECT_EQ(env.m_bitmaps.size(), 1u);
+    // A pattern id is a 16-bit resource id: one above names no bitmap, whatever its low bits.
+    EXPECT_FALSE(sdc().SelectBrushRec(Brush(BS_PATTERN, 0x00FF00, 0x10000 + 31002)));
+    EXPECT_EQ(sdc().GetBrush().lbStyle, BS_SOLID);
+    EXPECT_EQ(env.m_bitmaps.size(), 1u);
+    SetBitmapResource(31002, QImage());
 }
 
 TEST_F(SdcDrawTest, FontRecordsAreSizedFromTwipsThroughTheScaleAndTextZoom)
@@ -565,6 +585,13 @@ TEST_F(SdcDrawTest, ButtonFramesAreNestedBandsOfStockBrushes)
         "FillRect(1,99,199,1,stock LTGRAY_BRUSH)", "FillRect(1,99,198,2,stock BLACK_BRUSH)",
         "FillRect(2,98,198,2,stock LTGRAY_BRUSH)"};
     EXPECT_EQ(Lines(), expectedSunken);
+    // The command button's names for the same frames.
+    Recorder().Clear();
+    sdc().DrawRaisedFrame(SRect(0, 100, 200, 0));
+    EXPECT_EQ(Lines(), expectedSunken);
+    Recorder().Clear();
+    sdc().DrawSunkenFrame(SRect(-50, 25, 50, -25));
+    EXPECT_EQ(LinesStartingWith("FillRect("), expectedRaised);
 }
 
 TEST_F(SdcDrawTest, BitmapsAreStretchedOverTheWorldRectangle)

@@ -67,7 +67,7 @@ protected:
         EXPECT_TRUE(m_editor->Create(nullptr, "Drawing", 0, QRect(0, 0, 200, 200), &m_host, kDrawingEditWnd::kWindowId));
         m_lists = std::make_unique<kTemplateLists>(kEnvironment::Module().Settings());
         if (!names.empty())
-            m_lists->SetNameList(names);
+            m_lists->SetNotifyNames(names);
         m_editor->GetContext()->SetTemplateLists(m_lists.get());
         m_pane.setParent(&m_host);
         m_pane.setGeometry(200, 0, 150, 500);

@@ -589,11 +589,12 @@ TEST_F(ArcTest, AMiddleGripNearTheChordSnapsOntoIt)
         copy.MoveGrip(event.m_point, 4, 0, 0.0);
         EXPECT_EQ(copy.IsStraight(), c.snaps) << c.name;
     }
-    // End grips snap to the axes through the other end.
+    // End grips snap to the axes through the other end, also as a shape's drag step asks
+    // any figure for its grip's anchor.
     ksDragTracker endTracker(nullptr, SRect(), SRect(), 3, SPoint());
     kMouseEvent event(&context, kMouseEvent::kMove, kMouseEvent::kLeftButtonFlag, {4000, 3}, {4000, 3});
     olArc copy = arc;
-    copy.SnapGripDrag(endTracker, event);
+    static_cast<kFigure&>(copy).GetGripAnchor(endTracker, event);
     EXPECT_EQ(event.m_point, SPoint(4000, 0));
 }
 

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -80,9 +81,13 @@ TEST(RectCorners, RunCounterClockwiseFromTheTopLeft)
     const cfRect r({0, 0}, 100, 50, 0.0);
     EXPECT_EQ(r.GetCorner(4), r.GetCorner(0));
     EXPECT_EQ(r.GetCorner(-1), r.GetCorner(3));
-    EXPECT_EQ(r.GetEdgeMidpoint(0), SPoint(-50, 0));
-    EXPECT_EQ(r.GetEdgeMidpoint(1), SPoint(0, -25));
-    EXPECT_EQ(r.GetEdgeMidpoint(3), SPoint(0, 25));
+    // Edge i runs from corner i to corner i + 1, the last back to the first.
+    const std::pair<int, SPoint> edges[] = {{0, SPoint(-50, 0)}, {1, SPoint(0, -25)}, {2, SPoint(50, 0)},
+                                            {3, SPoint(0, 25)},  {4, SPoint(-50, 0)}};
+    for (const auto& [i, middle] : edges) {
+        EXPECT_EQ(r.GetEdgeMidpoint(i), middle) << i;
+        EXPECT_EQ(r.GetEdge(i), middle) << i;
+    }
 }
 
 TEST(RectCorners, StayARectangleUnderRotation)

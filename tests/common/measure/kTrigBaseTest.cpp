@@ -24,7 +24,7 @@ TEST_F(kTrigBaseTest, GoldenBytesAndRoundTrip)
     kTrigBase baseline;
     EXPECT_EQ(LoadBytes(record, [&](CArchive& ar) { baseline.Serialize(ar); }), 0u);
     EXPECT_EQ(baseline.GetPrintFlag(), 1);
-    EXPECT_EQ(baseline.GetEnd(), SPoint(300, 20));
+    EXPECT_EQ(baseline.GetEndPoint(), SPoint(300, 20));
     EXPECT_EQ(StoreBaseline(baseline), record);
     std::unique_ptr<kShape> copy(baseline.Clone());
     EXPECT_EQ(StoreBaseline(*copy), record);

@@ -320,8 +320,8 @@ TEST_F(kTrigLegsPlacement, TheMenuToolsDrawABaselineAndAttachAPointToIt)
     CreateByDrag(40037, SPoint(0, 0), SPoint(300, 0));
     kTrigBase* baseline = Member<kTrigBase>();
     ASSERT_NE(baseline, nullptr);
-    EXPECT_EQ(baseline->GetStart(), SPoint(0, 0));
-    EXPECT_EQ(baseline->GetEnd(), SPoint(300, 0));
+    EXPECT_EQ(baseline->GetStartPoint(), SPoint(0, 0));
+    EXPECT_EQ(baseline->GetEndPoint(), SPoint(300, 0));
 
     m_window.posted.clear();
     Command(40036);

@@ -945,6 +945,7 @@ TEST_F(DocumentFileTest, ASymbolFilesSymbolComesFromItsFirstDrawing)
 {
     kWrkBk book;
     EXPECT_EQ(book.MakeSymbol(kFixtureScale), nullptr);
+    EXPECT_EQ(book.MakeDropShape(kFixtureScale), nullptr);
     EXPECT_EQ(book.MakeDragImage(kFixtureScale), nullptr);
     for (const char* name : {"Sedan", "Truck"}) {
         auto* drawing = new kDrawing(name, kFixtureScale, ModuleEnvironment());
@@ -957,6 +958,11 @@ TEST_F(DocumentFileTest, ASymbolFilesSymbolComesFromItsFirstDrawing)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->m_rect.right, 'S');
     EXPECT_EQ(symbol->GetAttribute("Source"), "cars.qvds\\Sedan");
+    // The shape a drop makes is the same symbol.
+    std::unique_ptr<kShape> dropped(book.MakeDropShape(kFixtureScale));
+    ASSERT_NE(dynamic_cast<ShapeTestBox*>(dropped.get()), nullptr);
+    EXPECT_EQ(static_cast<ShapeTestBox*>(dropped.get())->m_rect.right, 'S');
+    EXPECT_EQ(dropped->GetAttribute("Source"), "cars.qvds\\Sedan");
     std::unique_ptr<kShape> image(book.MakeDragImage(kFixtureScale));
     ASSERT_NE(dynamic_cast<ShapeTestBox*>(image.get()), nullptr);
     EXPECT_EQ(static_cast<ShapeTestBox*>(image.get())->m_rect.right, 'S');

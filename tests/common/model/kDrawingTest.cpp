@@ -202,13 +202,16 @@ TEST_F(kDrawingTest, AnotherLayerBecomesCurrentOnlyWhenItExists)
 
 TEST_F(kDrawingTest, TheLaneWidthOverrideIsTakenOnce)
 {
-    auto drawing = DrawingWith({"Streets", "Symbols"});
-    kLayer* streets = drawing->FindLayer("Streets");
-    streets->SetAttribute("LWOverride", "1");
-    drawing->FindLayer("Symbols")->SetAttribute("LWOverride", "1");
-    drawing->ApplyLaneWidthOverride();
-    EXPECT_EQ(streets->GetAttribute("LWOverride"), "");
-    EXPECT_EQ(drawing->FindLayer("Symbols")->GetAttribute("LWOverride"), "1");
+    // The template steps reach the override under either name.
+    for (void (kDrawing::*apply)() : {&kDrawing::ApplyLaneWidthOverride, &kDrawing::ApplyScaleToStreets}) {
+        auto drawing = DrawingWith({"Streets", "Symbols"});
+        kLayer* streets = drawing->FindLayer("Streets");
+        streets->SetAttribute("LWOverride", "1");
+        drawing->FindLayer("Symbols")->SetAttribute("LWOverride", "1");
+        ((*drawing).*apply)();
+        EXPECT_EQ(streets->GetAttribute("LWOverride"), "");
+        EXPECT_EQ(drawing->FindLayer("Symbols")->GetAttribute("LWOverride"), "1");
+    }
 }
 
 // --- paths and selection -------------------------------------------------------------
@@ -423,6 +426,11 @@ TEST_F(kDrawingPasses, TheOutputPassLeavesOutWhatTheMeasurementLayerDoesNotPrint
     m_drawing->SetCurrentLayerByName("Symbols", m_context);
     m_drawing->DrawOutputPass(sdc(), Sdc::kColorNormal);
     EXPECT_EQ(StrokeXs(Strokes()), (std::vector<int>{10, 20}));
+    // The print steps' pass is the same, and leaves the context's colour mode as it was.
+    sdc().m_nColorMode = Sdc::kColorNormal;
+    m_drawing->DrawLabelPass(sdc(), Sdc::kColorPrint);
+    EXPECT_EQ(StrokeXs(Strokes()), (std::vector<int>{10, 20}));
+    EXPECT_EQ(sdc().m_nColorMode, Sdc::kColorNormal);
 }
 
 // --- scale ---------------------------------------------------------------------------

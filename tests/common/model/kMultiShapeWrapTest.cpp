@@ -19,6 +19,7 @@
 #include "platform/base/CException.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -308,12 +309,28 @@ TEST(kMultiShapeWrap, ScalingTakesOffsetsAndAPositiveSpacingOnly)
 
         const cfRect box(SPoint(0, 0), 20, 10, 0.0);
         kMultiFigWrap figures(box, line, 10, -3, c.spacing);
-        figures.Scale(2.0);
+        figures.ScaleBy(2.0);
         EXPECT_EQ(figures.GetPlacement().m_nAlong, 20);
         EXPECT_EQ(figures.GetPlacement().m_nAcross, -6);
         EXPECT_EQ(figures.GetSpacing(), c.scaled);
         EXPECT_EQ(figures.GetPrototype()->GetBounds(), SRect(-20, 10, 20, -10));
     }
+}
+
+TEST(kMultiShapeWrap, ThePrototypeTurnsAboutItsOwnCentre)
+{
+    const olLn line(SPoint(0, 0), SPoint(100, 0));
+    const cfRect box(SPoint(0, 0), 20, 10, 0.0);
+    kMultiFigWrap figures(box, line, 10, 0, 0);
+    figures.ForwardSlot31(std::numbers::pi / 2);
+    EXPECT_EQ(figures.GetPrototype()->GetBounds(), SRect(-5, 10, 5, -10));
+
+    std::unique_ptr<CmdTestQuad> prototype(Quad());
+    kMultiShapeWrap shapes(*prototype, line, 10, 0, 0);
+    shapes.ForwardTransform(std::numbers::pi / 2);
+    SRect turned;
+    shapes.GetPrototype()->GetBounds(turned);
+    EXPECT_EQ(turned, SRect(-3, 5, 3, -5));
 }
 
 TEST(kMultiShapeWrap, HitsNeedTheGrownBoundsThenACopyWithinTheToleranceGiven)

@@ -493,7 +493,7 @@ TEST_F(ShapeBehaviour, CtrlLettersToggleTheFontAndAlignTheTextAsSteps)
 TEST_F(ShapeBehaviour, F5GivesTheNextLabelOfTheShapesClass)
 {
     kTemplateLists lists{kEnvironment::Module().Settings()};
-    lists.SetNameList("Class=Vehicle;Name1=V1;Name2=V2");
+    lists.SetNotifyNames("Class=Vehicle;Name1=V1;Name2=V2");
     m_context->SetTemplateLists(&lists);
     Select(0);
     Key(VK_F5);

@@ -198,18 +198,24 @@ TEST(kShapeListQueries, BoundsNamesClassesAndTools)
     list.CollectOfClass(RUNTIME_CLASS(kShape), found);
     EXPECT_EQ(found.size(), 3u);
 
-    // The nearest member taking the tool; the earlier one on equal distances.
+    // The nearest member taking the tool; the earlier one on equal distances. Both names
+    // of the search answer alike.
     kToolMsgRecord record(nullptr, kToolMsgRecord::kDrop, SPoint(5, 25));
-    EXPECT_EQ(list.FindNearestAccepting(record, 10.0), nullptr);
+    const auto nearest = [&] {
+        kShape* found = list.FindNearestAccepting(record, 10.0);
+        EXPECT_EQ(list.FindNearestSupporting(record, 10.0), found);
+        return found;
+    };
+    EXPECT_EQ(nearest(), nullptr);
     static_cast<ShapeTestBox*>(third)->takesTools = true;
-    EXPECT_EQ(list.FindNearestAccepting(record, 10.0), third);
+    EXPECT_EQ(nearest(), third);
     static_cast<ShapeTestBox*>(second)->takesTools = true;
-    EXPECT_EQ(list.FindNearestAccepting(record, 10.0), second);
+    EXPECT_EQ(nearest(), second);
     // Equal distances: the earlier member wins.
     static_cast<ShapeTestBox*>(third)->m_rect = SRect(10, 30, 20, 20);
-    EXPECT_EQ(list.FindNearestAccepting(record, 10.0), second);
+    EXPECT_EQ(nearest(), second);
     list.SendToBack(3);
-    EXPECT_EQ(list.FindNearestAccepting(record, 10.0), third);
+    EXPECT_EQ(nearest(), third);
 }
 
 // Random operations on every kind against a plain model of ids in drawing order; the id

@@ -372,7 +372,7 @@ TEST(kShapeRouting, MemberIdOnThePathWhileItHandles)
     RouteKey(member, key, group);
     RouteMouseEvent(member, mouse, group);
     RouteCommand(member, command, group);
-    RouteToolMessage(member, tool, group);
+    member.ForwardCommand2(tool, group);
     EXPECT_EQ(member.routed, std::vector<kIndexPath>(4, kIndexPath{3, 8}));
     EXPECT_EQ(group.GetPathStack(), kIndexPath{3});
 

@@ -237,6 +237,8 @@ TEST_F(kCfTxtDrawing, AShortLabelIsOneLineInsideTheFrameAtEveryZoom)
         EXPECT_LE(block.right, frame.right) << zoom;
         EXPECT_LE(block.top, frame.top) << zoom;
         EXPECT_GE(block.bottom, frame.bottom) << zoom;
+        box.DropTextLayout();
+        EXPECT_EQ(text->Layout(), nullptr) << zoom;
     }
 }
 

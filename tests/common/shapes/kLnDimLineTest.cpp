@@ -86,7 +86,7 @@ TEST_F(kLnDimLineTest, GoldenBytesAndRoundTrip)
     const Bytes record = Concat({Bytes{1}, Bytes{2}, shape, NewClass("olLn"), Store(segment), Bytes{1, 0}});
     kLnDimLine line;
     EXPECT_EQ(LoadBytes(record, [&](CArchive& ar) { line.Serialize(ar); }), 0u);
-    EXPECT_EQ(line.GetEnd(), SPoint(300, 20));
+    EXPECT_EQ(line.GetEndPoint(), SPoint(300, 20));
     EXPECT_EQ(StoreDimLine(line), record);
     std::unique_ptr<kShape> copy(line.Clone());
     EXPECT_EQ(StoreDimLine(*copy), record);

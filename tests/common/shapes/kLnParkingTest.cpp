@@ -165,7 +165,7 @@ TEST_F(kLnParkingLayout, MirrorsMoveTheStallsAcross)
     kLnParking row = RowOf(1000);
     const std::vector<olLn> before = row.Stalls();
     const auto stallsLeft = [](const kLnParking& r) {
-        return IsStrictlyLeft(r.GetStart(), r.GetEnd(), r.Stalls().front().end);
+        return IsStrictlyLeft(r.GetStartPoint(), r.GetEndPoint(), r.Stalls().front().end);
     };
     ASSERT_TRUE(stallsLeft(row));
     struct Case {

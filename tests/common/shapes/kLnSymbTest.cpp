@@ -60,7 +60,7 @@ TEST(kLnShadowRecord, GoldenBytesAndRoundTrip)
     const Bytes expected = Concat({Bytes{1}, StoreSymbolShape(plain), Bytes{1}, Long(0), Long(-48)});
     const Bytes written = StoreSymbolShape(shadow);
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(shadow.GetStart(), SPoint(0, -48));
+    EXPECT_EQ(shadow.GetStartPoint(), SPoint(0, -48));
     kLnShadow read;
     EXPECT_EQ(LoadBytes(written, [&](CArchive& ar) { read.Serialize(ar); }), 0u);
     EXPECT_EQ(read.GetOffset(), -48);
@@ -122,7 +122,7 @@ TEST(kLnSymbGeometry, SidesFlipExactlyWhenTheTransformTurnsThePageOver)
         // Every shadow still lies at its offset beside the transformed path.
         for (const auto& part : symbol->Parts().GetMembers()) {
             if (auto* shadow = dynamic_cast<const kLnShadow*>(part.get())) {
-                EXPECT_NEAR(symbol->GetFigure().Distance(shadow->GetStart()), std::abs(shadow->GetOffset()), 2)
+                EXPECT_NEAR(symbol->GetFigure().Distance(shadow->GetStartPoint()), std::abs(shadow->GetOffset()), 2)
                     << c.what;
             }
         }
@@ -196,7 +196,7 @@ TEST_F(kLnSymbInput, TenDegreesTurnsThePrototypesAsOneStep)
     const SRect before = prototypeBounds();
     ExpectOneStep("left", [&] { Command(kCmdIdRotateLeft10); }, true, "Rotate Shape");
     EXPECT_GT(prototypeBounds().right - prototypeBounds().left, before.right - before.left);
-    EXPECT_EQ(Symbol().GetStart(), kPath.GetStart());
+    EXPECT_EQ(Symbol().GetStartPoint(), kPath.GetStart());
     EXPECT_EQ(Offsets(Symbol()), (std::vector<int>{48, -96, 200}));
 }
 

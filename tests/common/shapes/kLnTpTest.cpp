@@ -85,7 +85,7 @@ TEST_F(kLnTpRecord, GoldenBytesOfEachVersion)
         EXPECT_EQ(tape->GetUnit(), c.unit) << c.what;
         EXPECT_EQ(tape->GetPrintFlag(), c.print) << c.what;
         EXPECT_EQ(tape->GetLabelPoints(), c.points) << c.what;
-        EXPECT_EQ(tape->GetStart(), SPoint(10, 20)) << c.what;
+        EXPECT_EQ(tape->GetStartPoint(), SPoint(10, 20)) << c.what;
         const Bytes written = StoreTape(*tape);
         EXPECT_EQ(written, Concat({Bytes{2}, line, Word(static_cast<WORD>(c.unit)), Bytes{BYTE(c.print)}, Bytes{c.points}}))
             << c.what;
@@ -424,8 +424,8 @@ TEST_F(kLnTpTool, CreatesATapeByADragAsOneStep)
     CreateByDrag(32843, SPoint(-600, -200), SPoint(900, 300));
     kLnTp* tape = Member<kLnTp>();
     ASSERT_NE(tape, nullptr);
-    EXPECT_EQ(tape->GetStart(), SPoint(-600, -200));
-    EXPECT_EQ(tape->GetEnd(), SPoint(900, 300));
+    EXPECT_EQ(tape->GetStartPoint(), SPoint(-600, -200));
+    EXPECT_EQ(tape->GetEndPoint(), SPoint(900, 300));
     // Its end grip dragged is one step too.
     Layer()->Members().SelectById(tape->GetId());
     tape->Draw(*m_sheet);
@@ -435,6 +435,6 @@ TEST_F(kLnTpTool, CreatesATapeByADragAsOneStep)
         Drag(SPoint(1200, 350));
         Release(SPoint(1200, 350));
     });
-    EXPECT_EQ(Member<kLnTp>()->GetStart(), SPoint(-600, -200));
-    EXPECT_EQ(Member<kLnTp>()->GetEnd(), SPoint(1200, 350));
+    EXPECT_EQ(Member<kLnTp>()->GetStartPoint(), SPoint(-600, -200));
+    EXPECT_EQ(Member<kLnTp>()->GetEndPoint(), SPoint(1200, 350));
 }

@@ -58,7 +58,7 @@ TEST(kLnWrapRecord, GoldenBytesOfEachVersion)
         std::unique_ptr<kLnWrap> line = ReadLine(c.record);
         EXPECT_EQ(line->GetTextPosition(), c.position) << c.what;
         EXPECT_EQ(line->ShowsDimensions(), c.dimensions != 0) << c.what;
-        EXPECT_EQ(line->GetStart(), SPoint(10, 20)) << c.what;
+        EXPECT_EQ(line->GetStartPoint(), SPoint(10, 20)) << c.what;
         EXPECT_EQ(line->PropertyBarId(), kLnWrap::kTextBarId) << c.what;
         // Every version is written back as version 2.
         const Bytes written = StoreLine(*line);
@@ -316,8 +316,8 @@ TEST_F(kLnWrapInput, SetProfileMakesTheNewFigure)
         ExpectOneStep(c.made->m_lpszClassName, [&] { Command(c.command); }, true, "Set Profile");
         EXPECT_EQ(Line().GetFigure().GetRuntimeClass(), c.made);
         if (c.made != RUNTIME_CLASS(olOffsetArc)) {
-            EXPECT_EQ(Line().GetStart(), SPoint(0, 0));
-            EXPECT_EQ(Line().GetEnd(), SPoint(960, 0));
+            EXPECT_EQ(Line().GetStartPoint(), SPoint(0, 0));
+            EXPECT_EQ(Line().GetEndPoint(), SPoint(960, 0));
         }
     }
 }
@@ -346,7 +346,7 @@ TEST_F(kLnWrapInput, DuplicateAddsAParallelLineSelected)
         Command(kCmdIdDuplicate);
         std::vector<kLnWrap*> lines = MembersOf<kLnWrap>();
         ASSERT_EQ(lines.size(), before + 1);
-        EXPECT_EQ(lines.back()->GetStart(), SPoint(0, 250));
+        EXPECT_EQ(lines.back()->GetStartPoint(), SPoint(0, 250));
         EXPECT_EQ(Layer()->Members().Selected(), std::vector<DWORD>{static_cast<DWORD>(lines.back()->GetId())});
     });
 }

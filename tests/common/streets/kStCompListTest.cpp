@@ -403,6 +403,10 @@ TEST_F(kStCompListTest, RenewingAreaIdsAsReplacingThem)
             list->IntersectionAreas().front()->SetHideInteriorStripes(false);
             list->SelectById(list->IntersectionAreas().back()->GetId());
         }
+        // The areas in list order, into an array emptied first.
+        std::vector<kSCInt*> collected{nullptr};
+        mixed.CollectIntersections(collected);
+        EXPECT_EQ(collected, (std::vector<kSCInt*>{MemberAt<kSCInt>(mixed, 1), MemberAt<kSCInt>(mixed, 2)})) << c.name;
         const auto sameAs = [&](const kSCInt& area) {
             return std::make_unique<kSCInt>(breakAt(area.FirstEdge().start.x, area.FirstCurbReturnIds()[0]),
                                             breakAt(area.SecondEdge().start.x, area.SecondCurbReturnIds()[0]),

@@ -240,7 +240,7 @@ TEST_F(kStrtCommandsTest, MenuMouseAndKeys)
 
     // F5: the next name of the "Street" list; after the last the first.
     kTemplateLists lists{kEnvironment::Module().Settings()};
-    lists.SetNameList("Class=Street;Name1=First Ave;Name2=Last Ave");
+    lists.SetNotifyNames("Class=Street;Name1=First Ave;Name2=Last Ave");
     m_context->SetTemplateLists(&lists);
     Verb("SETNAME", 0, 0, "Last Ave");
     EXPECT_EQ(Run([&] { Key(0x74); }, "Set Name", 0), 1);
