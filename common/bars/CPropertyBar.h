@@ -200,8 +200,10 @@ protected:
     kIntContext* m_pContext;
     kIndexPath m_path;
 
-private:
+    // The list's chosen value sent with its verb; nothing without a selection.
     void OnListChange(const ListControl& list);
+
+private:
     void ReloadList(kDrawing& drawing, const ListControl& list);
 
     UINT m_nBarId;

@@ -15,12 +15,27 @@ CColorCombo* CStationLineBar::ColorCombo() const
     return dynamic_cast<CColorCombo*>(List(kColorId));
 }
 
+void CStationLineBar::OnColorChange()
+{
+    OnListChange({kColorId, ListValue::LineColor});
+}
+
+void CStationLineBar::OnMore()
+{
+    ShowMoreMenu();
+}
+
+void CStationLineBar::OnEditMeasurements()
+{
+    SendShapeMenuCommand(kCmdIdEditMeasurements);
+}
+
 bool CStationLineBar::OnInitDialog()
 {
     if (!AttachLists({{kColorId, ListValue::LineColor}}) || !AttachMore(kMenuId))
         return false;
     if (auto* edit = qobject_cast<QAbstractButton*>(Item(kEditMeasurementsId)))
-        connect(edit, &QAbstractButton::clicked, this, [this] { SendShapeMenuCommand(kCmdIdEditMeasurements); });
+        connect(edit, &QAbstractButton::clicked, this, [this] { OnEditMeasurements(); });
     OnDrawingChanged();
     return true;
 }

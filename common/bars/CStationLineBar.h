@@ -17,6 +17,14 @@ public:
 
     CColorCombo* ColorCombo() const;
 
+    // The chosen colour to the line as one "LINECOLOR" step; nothing without a selection
+    // or the drawing.
+    void OnColorChange();
+    // The line's context menu under "More".
+    void OnMore();
+    // The line's own "Edit Measurements" command, which runs the "Station Line" sheet.
+    void OnEditMeasurements();
+
 protected:
     // Attaches the colour list and the "More" button and shows the line's colour; false
     // when a control cannot be made.
