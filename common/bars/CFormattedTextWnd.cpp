@@ -372,6 +372,11 @@ void CFormattedTextWnd::showEvent(QShowEvent* event)
 
 void CFormattedTextWnd::accept()
 {
+    OnOK();
+}
+
+void CFormattedTextWnd::OnOK()
+{
     if (m_pText && m_pBox) {
         const QString text = ControlText(*m_pBox).left(kMaxText);
         bool blank = true;
@@ -385,7 +390,7 @@ void CFormattedTextWnd::accept()
 void CFormattedTextWnd::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_bReady) {
-        accept();
+        OnOK();
         return;
     }
     QDialog::mousePressEvent(event);
@@ -394,7 +399,7 @@ void CFormattedTextWnd::mousePressEvent(QMouseEvent* event)
 void CFormattedTextWnd::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton && m_bReady) {
-        accept();
+        OnOK();
         return;
     }
     QDialog::mouseReleaseEvent(event);
@@ -413,7 +418,7 @@ bool CFormattedTextWnd::OnCmdMsg(UINT id)
         return false;
     switch (id) {
     case IDOK:
-        accept();
+        OnOK();
         return true;
     case kCmdIdBold:
     case kCmdIdItalic:

@@ -53,8 +53,10 @@ public:
     QMenuBar* MenuBar() const { return m_pMenuBar; }
     ksText* TextStyle() const { return m_pText; }
 
-    // OK: the text into the text style.
+    // OK, however the dialog is accepted.
     void accept() override;
+    // The text into the text style (blanks only: no text), then the dialog closes with OK.
+    void OnOK();
     LRESULT OnWndMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCmdMsg(UINT id) override;
     bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override;
