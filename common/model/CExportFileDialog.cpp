@@ -175,6 +175,18 @@ void CExportFileDialog::OnOptions()
     });
 }
 
+int CExportFileDialog::OnFileNameOK(const std::string& path)
+{
+    const std::string completed = CompletePath(path);
+    std::string error;
+    if (!WriteFile(completed, error)) {
+        Environment().MessageBox(error, MB_OK);
+        return 1;
+    }
+    m_ofn.lpstrFile = completed;
+    return 0;
+}
+
 bool CExportFileDialog::WriteFile(const std::string& path, std::string& error)
 {
     error.clear();

@@ -82,6 +82,10 @@ public:
     // program's run, whatever their type (the settings' cache), and is not written to the
     // profile: the options sheet is where stored values are edited.
     void OnOptions();
+    // The name accepted: the drawing written to the completed path (which becomes the
+    // dialog's file on success); 0 closes the dialog, 1 keeps it open after the failure's
+    // message box.
+    int OnFileNameOK(const std::string& path);
     // Writes the drawing to the file with the settings of this run; false with the
     // reason, the file name and the settings in the error text.
     bool WriteFile(const std::string& path, std::string& error);

@@ -91,17 +91,13 @@ void CExportFileWnd::accept()
         m_dlg.Environment().MessageBox(target.fileName().toStdString() + " already exists.\nDo you want to replace it?",
                                        MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
-    std::string error;
-    bool written = false;
+    int keepOpen = 1;
     {
         WaitCursor wait;
-        written = m_dlg.WriteFile(path, error);
+        keepOpen = m_dlg.OnFileNameOK(path);
     }
-    if (!written) {
-        m_dlg.Environment().MessageBox(error, MB_OK);
+    if (keepOpen)
         return;
-    }
-    m_dlg.m_ofn.lpstrFile = path;
     RememberFileFolder(path);
     QDialog::accept();
 }

@@ -90,6 +90,21 @@ TEST(CExportFileDialog, AcceptedNameGetsTheTypesExtensionOnlyWhenItHasNone)
     }
 }
 
+// A name that cannot be written keeps the dialog open after a message box and does not
+// become the dialog's file.
+TEST(CExportFileDialog, FileNameOkKeepsTheDialogOpenWhenNothingIsWritten)
+{
+    TestEnvironment environment;
+    MessageRecorder& messages = environment.RecordMessages();
+    CExportFileDialog dlg = MakeDialog(environment);
+    dlg.m_ofn.lpstrFile = "/u/old.bmp";
+    dlg.m_ofn.nFilterIndex = 1;
+    EXPECT_EQ(dlg.OnFileNameOK("/u/plan"), 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].type, UINT(MB_OK));
+    EXPECT_EQ(dlg.m_ofn.lpstrFile, "/u/old.bmp");
+}
+
 // The options dialog shows the settings of the run in inches, starting where Tools >
 // Options > Export does, and its OK replaces them; Cancel leaves them; a second opening,
 // and the next export of the program's run whatever its type, shows what the first chose.
