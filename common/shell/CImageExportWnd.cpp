@@ -12,12 +12,18 @@ CImageExportWnd::CImageExportWnd(CImageExportDlg& dlg, QWidget* owner) : QDialog
         for (const char* resolution : kResolutions)
             resolutions->addItem(resolution);
     }
+    OnInitDialog();
+}
+
+bool CImageExportWnd::OnInitDialog()
+{
     if (auto* palettes = qobject_cast<QComboBox*>(CDialogTemplate::GetDlgItem(*this, CImageExportDlg::IDC_PALETTE))) {
         palettes->clear();
         for (const std::string& text : m_dlg.m_paletteTexts)
             palettes->addItem(QString::fromStdString(text));
     }
     Exchange(false);
+    return true;
 }
 
 void CImageExportWnd::Exchange(bool save)

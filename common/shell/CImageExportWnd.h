@@ -18,6 +18,9 @@ public:
     void accept() override;
 
 private:
+    // The palette list refilled with the engine's texts, then the engine's values shown
+    // (the palette text selects its entry).
+    bool OnInitDialog();
     void Exchange(bool save);
 
     CImageExportDlg& m_dlg;
