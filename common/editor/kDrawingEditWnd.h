@@ -87,6 +87,8 @@ public:
     // The command table: routed ids reach their handlers with the id kept in
     // routedCommand meanwhile.
     bool OnCmdMsg(UINT id) override;
+    // The fallback for what the table leaves: the drawing window's own.
+    bool OnCommand(UINT id) override { return kDrawingIntWnd::OnCommand(id); }
     bool OnUpdateCmdUI(UINT id, CCmdUI& ui) override;
 
     // Exclusive-or feedback drawn into the buffer and shown at once.

@@ -199,12 +199,12 @@ void kDrawingIntWnd::paintEvent(QPaintEvent* event)
     const QRect area = (m_invalid & event->region()).boundingRect() & viewport()->rect();
     m_invalid -= event->region();
     if (!area.isEmpty())
-        PaintBuffer(area);
+        OnPaint(area);
     QPainter painter(viewport());
     painter.drawImage(event->rect(), m_buffer->GetImage(), event->rect());
 }
 
-void kDrawingIntWnd::PaintBuffer(const QRect& area)
+void kDrawingIntWnd::OnPaint(const QRect& area)
 {
     // The erase, then the drawing's passes over what meets the rectangle.
     if (HasDeviceContext()) {

@@ -166,8 +166,9 @@ private:
     bool CurrentPerMille(int& horizontal, int& vertical) const;
     void OnScrollAction(bool horizontal, int action);
     void ResizeBuffer(int width, int height);
-    // Erases the device rectangle of the buffer and draws the drawing into it.
-    void PaintBuffer(const QRect& area);
+    // The paint of what was invalidated: erases the device rectangle of the buffer and
+    // draws the drawing into it; paintEvent then shows the buffer.
+    void OnPaint(const QRect& area);
     // Fills the device rectangle of the buffer with the background brush.
     void EraseBackground(const QRect& device);
 
