@@ -9,6 +9,8 @@ public:
     enum : UINT { DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4, DT_SINGLELINE = 0x20 };
 
     explicit CBitTextButton(QWidget* parent = nullptr);
+    // The bitmaps and the caption go with the button.
+    ~CBitTextButton() override = default;
 
     // Takes the place of the parent's button of the id with the bitmaps base + "U", "D",
     // "F", "X", the caption and where the bitmap goes; false without an up bitmap.

@@ -33,6 +33,8 @@ public:
     // refuses through the environment, which outlives it.
     CLegLengthDlg(const kScale& scale, int legA, int legB, const SPoint& a, const SPoint& b, int multiplier,
                   const kEnvironment& environment);
+    // The reference points go with the dialog; the up-down controls go with its window.
+    ~CLegLengthDlg() = default;
 
     // IDOK or IDCANCEL.
     int DoModal();
