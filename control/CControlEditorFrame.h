@@ -89,6 +89,12 @@ public:
     void OnQueryNewPalette();
     CDC* OnGetPrinterDC();
     void OnReleasePrinterDC();
+    // The system's settings changed: the cached printer context goes, as with 0x46B.
+    void OnSettingChange();
+    // Help's Contents and Index; TRUE.
+    LRESULT OnCommandHelp();
+    // The frame is now cx wide: the description pane takes half of it.
+    void OnSize(int cx);
 
     CEditorToolBar* GetToolBar() const { return m_core.GetToolBar(); }
     CBarStatusBar* GetStatusBar() const { return m_core.GetStatusBar(); }
@@ -125,6 +131,8 @@ private:
     // it.
     void ShowStartLayer();
     void OnHelp(UINT id);
+    // The minimum size from the settings Window/MinWidth and Window/MinHeight.
+    void OnGetMinMaxInfo();
     // One idle step of the modal loop.
     void RunIdleStep();
     void RequestIdle();
