@@ -140,10 +140,7 @@ bool CControlEditorFrame::Create(const QRect& rect)
     if (!GetRouter().AddAccelerators(*this, kAcceleratorsId))
         return false;
 
-    kSettings& settings = m_environment.Settings();
-    const int minWidth = settings.GetInt("Window", "MinWidth", kDefaultMinSize);
-    const int minHeight = settings.GetInt("Window", "MinHeight", kDefaultMinSize);
-    setMinimumSize(std::max(0, minWidth), std::max(0, minHeight));
+    OnGetMinMaxInfo();
 
     ResourceBitmap icon;
     if (icon.LoadBitmap(kIconId))
@@ -265,7 +262,21 @@ bool CControlEditorFrame::eventFilter(QObject* watched, QEvent* event)
 void CControlEditorFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    m_core.FitToWidth(event->size().width());
+    OnSize(event->size().width());
+}
+
+void CControlEditorFrame::OnSize(int cx)
+{
+    m_core.FitToWidth(cx);
+}
+
+void CControlEditorFrame::OnGetMinMaxInfo()
+{
+    // The window system keeps the minimum once it is set, so it is read once, at creation.
+    kSettings& settings = m_environment.Settings();
+    const int minWidth = settings.GetInt("Window", "MinWidth", kDefaultMinSize);
+    const int minHeight = settings.GetInt("Window", "MinHeight", kDefaultMinSize);
+    setMinimumSize(std::max(0, minWidth), std::max(0, minHeight));
 }
 
 void CControlEditorFrame::closeEvent(QCloseEvent* event)
@@ -305,7 +316,12 @@ void CControlEditorFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     // The system's settings changed: the printer may have too.
     if (IsSettingsChange(*event))
-        OnReleasePrinterDC();
+        OnSettingChange();
+}
+
+void CControlEditorFrame::OnSettingChange()
+{
+    OnReleasePrinterDC();
 }
 
 void CControlEditorFrame::OnQueryNewPalette()
@@ -325,8 +341,7 @@ LRESULT CControlEditorFrame::OnWndMessage(UINT message, WPARAM wParam, LPARAM lP
         return routed;
     switch (message) {
     case WM_COMMANDHELP:
-        OnHelp(kCmdIdHelpFinder);
-        return TRUE;
+        return OnCommandHelp();
     case kMsgIdleUpdate:
         OnIdleUpdate();
         return 0;
@@ -486,6 +501,12 @@ bool CControlEditorFrame::OnFrameUpdate(UINT id, CCmdUI& ui)
 void CControlEditorFrame::OnHelp(UINT id)
 {
     FrameCommands::ShowHelp(id, this);
+}
+
+LRESULT CControlEditorFrame::OnCommandHelp()
+{
+    OnHelp(kCmdIdHelpFinder);
+    return TRUE;
 }
 
 void CControlEditorFrame::OnSaveAsTemplate()

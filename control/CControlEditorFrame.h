@@ -5,6 +5,7 @@
 // (RunModalLoop) until Close Drawing or the window's Close ends the loop; the frame never
 // closes the document. While it exists it is where the engine reports drawing changes
 // (0x466), and it keeps one reference context of the program's printer (0x46A).
+#include "common/application/CommandIds.h"
 #include "common/editor/EditorFrameCore.h"
 #include "common/model/kDrawingChangeSink.h"
 #include "common/shell/FrameCommands.h"
@@ -89,6 +90,18 @@ public:
     void OnQueryNewPalette();
     CDC* OnGetPrinterDC();
     void OnReleasePrinterDC();
+    // The tool commands of the bars and menus: a second press turns the tool off.
+    void SelectTool(UINT id, int toolCode) { m_core.PressToolButton({id, toolCode}); }
+    void UpdateToolCommand(int toolCode, CCmdUI& ui) { m_core.UpdateToolButton(toolCode, ui); }
+    void OnStripeEraser() { m_core.OnStripeEraser(); }
+    // Enabled only on a streets layer, checked while the drawing's answer is false.
+    void OnUpdateStripeEraser(CCmdUI& ui) { m_core.UpdateStripeCommand(kCmdIdStripeEraser, false, ui); }
+    // The system's settings changed: the cached printer context goes, as with 0x46B.
+    void OnSettingChange();
+    // Help's Contents and Index; TRUE.
+    LRESULT OnCommandHelp();
+    // The frame is now cx wide: the description pane takes half of it.
+    void OnSize(int cx);
 
     CEditorToolBar* GetToolBar() const { return m_core.GetToolBar(); }
     CBarStatusBar* GetStatusBar() const { return m_core.GetStatusBar(); }
@@ -125,6 +138,8 @@ private:
     // it.
     void ShowStartLayer();
     void OnHelp(UINT id);
+    // The minimum size from the settings Window/MinWidth and Window/MinHeight.
+    void OnGetMinMaxInfo();
     // One idle step of the modal loop.
     void RunIdleStep();
     void RequestIdle();

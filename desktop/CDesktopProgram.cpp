@@ -353,7 +353,7 @@ CCorvaneDoc* CDesktopProgram::OpenDocumentFile(const std::string& typed)
             return view->GetDocument();
         }
     }
-    std::unique_ptr<CCorvaneDoc> document = m_docTemplate.ReadDocumentFile(path);
+    std::unique_ptr<CCorvaneDoc> document = m_docTemplate.OpenDocumentFile(path);
     if (!document)
         return nullptr;
     CQvDrawView* view = CreateDocumentWindow(std::move(document), path);
@@ -368,7 +368,7 @@ bool CDesktopProgram::OpenEmbeddedItem()
 {
     const std::string& path = m_cmdInfo.m_strEmbeddedItem;
     // The container's file is read as any drawing file is.
-    std::unique_ptr<CCorvaneDoc> document = m_docTemplate.ReadDocumentFile(path);
+    std::unique_ptr<CCorvaneDoc> document = m_docTemplate.OpenDocumentFile(path);
     if (!document)
         return false;
     CQvDrawView* view = OpenEmbeddedDocument(std::move(document), m_cmdInfo.m_strContainerName);
@@ -644,6 +644,13 @@ bool CDesktopProgram::OpenWithShell(const std::string& path)
 
 // --- commands ------------------------------------------------------------------------
 
+void CDesktopProgram::OnAppAbout()
+{
+    // Modal, without a parent.
+    CAboutDlg about(m_app);
+    about.DoModal();
+}
+
 bool CDesktopProgram::OnCmdMsg(UINT id)
 {
     switch (id) {
@@ -659,11 +666,9 @@ bool CDesktopProgram::OnCmdMsg(UINT id)
     case kCmdIdAppExit:
         m_pMainFrame->close();
         return true;
-    case kCmdIdAbout: {
-        CAboutDlg about(m_app);
-        about.DoModal();
+    case kCmdIdAbout:
+        OnAppAbout();
         return true;
-    }
     default:
         break;
     }

@@ -66,6 +66,8 @@ public:
 
     // A new document from the default drawing in a window of its own; null on failure.
     CCorvaneDoc* OnFileNew();
+    // The About box (57664).
+    void OnAppAbout();
     // The drawing file in a window of its own, under its CRecentFileList::FilePath (a
     // document open already comes to the front; no path: a new drawing); null, after the
     // reader's message, when it does not read.

@@ -234,15 +234,19 @@ LRESULT CQvDrawView::OnWndMessage(UINT message, WPARAM, LPARAM)
     case kMsgIdleUpdate:
         OnIdleUpdate();
         return 0;
-    case kMsgSelectFirstDrawing: {
-        kWrkBk* workbook = m_pDocument ? m_pDocument->GetWrkBk() : nullptr;
-        if (kDrawing* first = workbook ? workbook->GetDrawingAt(0) : nullptr)
-            SelectDrawing(first->GetName());
+    case kMsgSelectFirstDrawing:
+        OnSelectFirstDrawing();
         return 0;
-    }
     default:
         return 0;
     }
+}
+
+void CQvDrawView::OnSelectFirstDrawing()
+{
+    kWrkBk* workbook = m_pDocument ? m_pDocument->GetWrkBk() : nullptr;
+    if (kDrawing* first = workbook ? workbook->GetDrawingAt(0) : nullptr)
+        SelectDrawing(first->GetName());
 }
 
 QWidget* CQvDrawView::GetFrame()
@@ -542,7 +546,8 @@ bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     case kCmdIdFileSaveCopyAs:
         ui.Enable(IsEmbedded());
         return true;
-    // The printer commands and Save As Template work on the current drawing.
+    // The printer commands and Save As Template work on the current drawing, as Page
+    // Setup does.
     case kCmdIdPageSetup:
     case kCmdIdPrintSetup:
     case kCmdIdPrint:
@@ -550,9 +555,14 @@ bool CQvDrawView::OnUpdateCmdUI(UINT id, CCmdUI& ui)
     case kCmdIdPrintPreview:
     case kCmdIdPrintToScale:
     case kCmdIdFileSaveAsTemplate:
-        ui.Enable(GetCurrentDrawing() != nullptr);
+        OnUpdatePageSetup(ui);
         return true;
     default:
         return false;
     }
+}
+
+void CQvDrawView::OnUpdatePageSetup(CCmdUI& ui)
+{
+    ui.Enable(GetCurrentDrawing() != nullptr);
 }

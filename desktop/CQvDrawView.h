@@ -138,6 +138,8 @@ public:
     static constexpr const char* kNotPrinted = "The drawing was not printed: %s.";
     void OnFilePrintPreview();
     void OnPageSetup();
+    // Page Setup is enabled only while there is a current drawing.
+    void OnUpdatePageSetup(CCmdUI& ui);
     void OnPrintSetup();
     void OnPrintToScale();
     // The page as the last preparation laid it out.
@@ -160,6 +162,8 @@ protected:
 
 private:
     void OnIdleUpdate();
+    // 0x4C9: the workbook's first drawing goes into the edit window.
+    void OnSelectFirstDrawing();
     // The print dialog (unless the job is a preview or direct) and the printer the job
     // goes to; false when cancelled or there is no printer.
     bool DoPreparePrinting(CPrintInfo& info);

@@ -35,6 +35,8 @@ public:
     // The buttons of toolbar 800 with their pictures, then the labels in front of their
     // groups; false when the buttons cannot be made or a label fails.
     bool Create(QWidget* parent, UINT id = kToolBarId);
+    // The control's name for the same creation: the bar already knows its deliverable.
+    bool CreateBar(QWidget* parent, UINT id = kToolBarId) { return Create(parent, id); }
 
     // The command of each entry, 0 for a separator (a labelled one too).
     std::vector<UINT> EntryIds() const;

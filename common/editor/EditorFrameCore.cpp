@@ -160,13 +160,7 @@ bool EditorFrameCore::OnCmdMsg(UINT id)
     }
     switch (id) {
     case kCmdIdStripeEraser:
-        // The command handed to the drawing with the edit window's context.
-        if (kDrawing* drawing = m_drawing()) {
-            if (kDrawingEditWnd* editor = m_editWindow()) {
-                kCommandEvent record(editor->GetContext(), id, std::string());
-                drawing->OnCommand(record);
-            }
-        }
+        OnStripeEraser();
         return true;
     case kCmdIdViewStatusBar:
         if (m_pStatusBar)
@@ -180,7 +174,7 @@ bool EditorFrameCore::OnCmdMsg(UINT id)
 bool EditorFrameCore::OnUpdateCmdUI(UINT id, CCmdUI& ui)
 {
     if (const ToolButton* button = Find(ToolButtons(), id)) {
-        UpdateToolButton(*button, ui);
+        UpdateToolButton(button->toolCode, ui);
         return true;
     }
     switch (id) {
@@ -222,21 +216,31 @@ void EditorFrameCore::PressToolButton(const ToolButton& button)
     editor->SendCommand(button.id);
 }
 
-void EditorFrameCore::UpdateToolButton(const ToolButton& button, CCmdUI& ui)
+void EditorFrameCore::OnStripeEraser()
+{
+    if (kDrawing* drawing = m_drawing()) {
+        if (kDrawingEditWnd* editor = m_editWindow()) {
+            kCommandEvent record(editor->GetContext(), kCmdIdStripeEraser, std::string());
+            drawing->OnCommand(record);
+        }
+    }
+}
+
+void EditorFrameCore::UpdateToolButton(int toolCode, CCmdUI& ui)
 {
     kDrawing* drawing = m_drawing();
     if (!drawing)
         return;
     int active = 0;
     const bool toolActive = drawing->GetActiveToolCode(active);
-    if (toolActive && active == button.toolCode) {
+    if (toolActive && active == toolCode) {
         ui.Enable(true);
         ui.SetCheck(1);
         return;
     }
     ui.SetCheck(0);
     ui.Enable(!toolActive &&
-              (button.toolCode == kLassoZoomTool || drawing->GetCurrentLayerName() != kFieldMeasurementsLayer));
+              (toolCode == kLassoZoomTool || drawing->GetCurrentLayerName() != kFieldMeasurementsLayer));
 }
 
 void EditorFrameCore::UpdateStripeCommand(UINT id, bool checkedWhenNonZero, CCmdUI& ui)

@@ -113,17 +113,20 @@ public:
     // it before.
     void DeleteLayerPalette();
 
-private:
     // The active tool goes; when it was this one, nothing more (a second press switches it
     // off), otherwise the command starts the tool.
     void PressToolButton(const ToolButton& button);
-    // Checked and enabled while its tool is active; else unchecked, enabled only while no
+    // Checked and enabled while the tool is active; else unchecked, enabled only while no
     // tool is active and the current layer is not the field measurements (the lasso zoom
     // on every layer). Without a drawing the state is left as it is.
-    void UpdateToolButton(const ToolButton& button, CCmdUI& ui);
+    void UpdateToolButton(int toolCode, CCmdUI& ui);
     // Enabled only on a streets layer, checked when the drawing's answer for the command is
     // (checkedWhenNonZero) true or (otherwise) false.
     void UpdateStripeCommand(UINT id, bool checkedWhenNonZero, CCmdUI& ui);
+    // The stripe eraser's command handed to the drawing with the edit window's context.
+    void OnStripeEraser();
+
+private:
     // The chosen command travels the ordinary road.
     void DropToolMenu(const ToolMenu& menu);
 

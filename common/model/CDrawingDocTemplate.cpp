@@ -7,7 +7,7 @@
 #include "platform/base/FileStamp.h"
 #include "platform/services/MessageSink.h"
 
-std::unique_ptr<CCorvaneDoc> CDrawingDocTemplate::ReadDocumentFile(const std::string& path) const
+std::unique_ptr<CCorvaneDoc> CDrawingDocTemplate::OpenDocumentFile(const std::string& path) const
 {
     const FileStamp stamp = FileStamp::Of(path);
     CFile file;

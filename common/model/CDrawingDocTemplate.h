@@ -23,7 +23,7 @@ public:
     // (strings 88 and 95), and so is a damaged body. Null after the message. The
     // document keeps the stamp the file had before it was opened (a write in between
     // makes a save ask needlessly, never overwrite unasked).
-    std::unique_ptr<CCorvaneDoc> ReadDocumentFile(const std::string& path) const;
+    std::unique_ptr<CCorvaneDoc> OpenDocumentFile(const std::string& path) const;
 
 private:
     kEnvironment& m_environment;

@@ -322,7 +322,7 @@ TEST_F(DocumentFileTest, LoadingEntryPointsReportRefusedFiles)
         EXPECT_EQ(LoadDocumentFile(ModuleEnvironment(), path), nullptr) << c.name;
         m_messages.messages.clear();
         CDrawingDocTemplate docTemplate(m_world.Environment());
-        EXPECT_EQ(docTemplate.ReadDocumentFile(path), nullptr) << c.name;
+        EXPECT_EQ(docTemplate.OpenDocumentFile(path), nullptr) << c.name;
         ASSERT_EQ(m_messages.messages.size(), 1u) << c.name;
         // The file refused is named after the reason.
         EXPECT_EQ(m_messages.messages[0].text, c.text + ("\n" + path)) << c.name;
@@ -332,7 +332,7 @@ TEST_F(DocumentFileTest, LoadingEntryPointsReportRefusedFiles)
     WriteAll(path, readable);
     m_messages.messages.clear();
     CDrawingDocTemplate docTemplate(m_world.Environment());
-    EXPECT_NE(docTemplate.ReadDocumentFile(path), nullptr);
+    EXPECT_NE(docTemplate.OpenDocumentFile(path), nullptr);
     EXPECT_TRUE(m_messages.messages.empty());
 }
 
@@ -346,7 +346,7 @@ TEST_F(DocumentFileTest, TheTemplateOpensAFileOnceAndReadsWhatItChecked)
     CDrawingDocTemplate docTemplate(m_world.Environment());
     {
         FileOpenCounter counter(path);
-        std::unique_ptr<CCorvaneDoc> document = docTemplate.ReadDocumentFile(path);
+        std::unique_ptr<CCorvaneDoc> document = docTemplate.OpenDocumentFile(path);
         ASSERT_NE(document, nullptr);
         EXPECT_EQ(counter.Opens(), 1);
         ASSERT_NE(document->GetWrkBk(), nullptr);
@@ -360,7 +360,7 @@ TEST_F(DocumentFileTest, TheTemplateOpensAFileOnceAndReadsWhatItChecked)
     WriteAll(path, damaged);
     {
         FileOpenCounter counter(path);
-        EXPECT_EQ(docTemplate.ReadDocumentFile(path), nullptr);
+        EXPECT_EQ(docTemplate.OpenDocumentFile(path), nullptr);
         EXPECT_EQ(counter.Opens(), 1);
         ASSERT_EQ(m_messages.messages.size(), 1u);
         EXPECT_EQ(m_messages.messages[0].text, kNotADrawingText + ("\n" + path));
@@ -369,7 +369,7 @@ TEST_F(DocumentFileTest, TheTemplateOpensAFileOnceAndReadsWhatItChecked)
     for (const std::string& missing : {m_dir.File("missing.qvd"), m_dir.Path()}) {
         SCOPED_TRACE(missing);
         m_messages.messages.clear();
-        EXPECT_EQ(docTemplate.ReadDocumentFile(missing), nullptr);
+        EXPECT_EQ(docTemplate.OpenDocumentFile(missing), nullptr);
         ASSERT_EQ(m_messages.messages.size(), 1u);
         const std::string& text = m_messages.messages[0].text;
         EXPECT_EQ(text.rfind("Failed to open document.\n", 0), 0u) << text;
@@ -1368,7 +1368,7 @@ TEST_F(DocumentFileTest, FailedSavesExportsAndOpensNameTheFileAndTheReason)
             first = "ExportToFile: ";
         } else {
             m_messages.messages.clear();
-            EXPECT_EQ(CDrawingDocTemplate(m_world.Environment()).ReadDocumentFile(c.path), nullptr);
+            EXPECT_EQ(CDrawingDocTemplate(m_world.Environment()).OpenDocumentFile(c.path), nullptr);
             ASSERT_EQ(m_messages.messages.size(), 1u);
             text = m_messages.messages[0].text;
             first = c.path == damaged ? kNotADrawingText : "Failed to open document.\n";
