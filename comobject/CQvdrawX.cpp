@@ -89,4 +89,61 @@ CComVariant CQvdrawX::Call(const std::string& member, const std::vector<CComVari
     return result;
 }
 
+namespace {
+
+CComVariant Text(const std::string& text) { return CComVariant(VariantFromString(text)); }
+CComVariant Short(short value) { return CComVariant(VariantFromI2(value)); }
+CComVariant Float(float value) { return CComVariant(VariantFromR4(value)); }
+
+} // namespace
+
+void CQvdrawX::SetPrintRectangleLeft(float value) { Put("PrintRectangleLeft", VariantFromR4(value)); }
+void CQvdrawX::SetPrintRectangleRight(float value) { Put("PrintRectangleRight", VariantFromR4(value)); }
+void CQvdrawX::SetPrintRectangleTop(float value) { Put("PrintRectangleTop", VariantFromR4(value)); }
+void CQvdrawX::SetPrintRectangleBottom(float value) { Put("PrintRectangleBottom", VariantFromR4(value)); }
+void CQvdrawX::SetPrintRectangleMargin(float value) { Put("PrintRectangleMargin", VariantFromR4(value)); }
+void CQvdrawX::SetEditorWindowLeft(short value) { Put("EditorWindowLeft", VariantFromI2(value)); }
+void CQvdrawX::SetEditorWindowRight(short value) { Put("EditorWindowRight", VariantFromI2(value)); }
+void CQvdrawX::SetEditorWindowTop(short value) { Put("EditorWindowTop", VariantFromI2(value)); }
+void CQvdrawX::SetEditorWindowBottom(short value) { Put("EditorWindowBottom", VariantFromI2(value)); }
+void CQvdrawX::SetShowDrawingTemplates(BOOL value) { Put("ShowDrawingTemplates", VariantFromBool(value != FALSE)); }
+void CQvdrawX::SetMaximizeEditorWindow(BOOL value) { Put("MaximizeEditorWindow", VariantFromBool(value != FALSE)); }
+std::string CQvdrawX::GetQvdrawVersion() { return Get("QvdrawVersion").Text(); }
 void CQvdrawX::OpenDrawingEditor() { Call("OpenDrawingEditor"); }
+void CQvdrawX::LoadFromByteArray(const CComVariant& bytes) { Call("LoadFromByteArray", {bytes}); }
+void CQvdrawX::LoadFromString(const CComVariant& text) { Call("LoadFromString", {text}); }
+void CQvdrawX::LoadFromFile(const std::string& path) { Call("LoadFromFile", {Text(path)}); }
+CComVariant CQvdrawX::StoreToByteArray() { return Call("StoreToByteArray"); }
+CComVariant CQvdrawX::StoreToString() { return Call("StoreToString"); }
+void CQvdrawX::StoreToFile(const std::string& path) { Call("StoreToFile", {Text(path)}); }
+
+CComVariant CQvdrawX::Execute(const std::string& command, const CComVariant& parm)
+{
+    return Call("Execute", {Text(command), parm});
+}
+
+float CQvdrawX::GetSceneDimension(short dimension, const std::string& units)
+{
+    return Call("GetSceneDimension", {Short(dimension), Text(units)}).Get().fltVal;
+}
+
+void CQvdrawX::ImportFromFile(const std::string& path) { Call("ImportFromFile", {Text(path)}); }
+
+void CQvdrawX::ExportToFile(const std::string& fileName, short colorBitsPerPixel, short pixelsPerInch, float width,
+                            float height, float margin, const std::string& options)
+{
+    Call("ExportToFile", {Text(fileName), Short(colorBitsPerPixel), Short(pixelsPerInch), Float(width), Float(height), Float(margin), Text(options)});
+}
+
+short CQvdrawX::PrintEx(const std::string& printerName, const std::string& scaleOptions, float left, float top,
+                        float right, float bottom, const std::string& options)
+{
+    return Call("PrintEx", {Text(printerName), Text(scaleOptions), Float(left), Float(top), Float(right), Float(bottom), Text(options)})
+        .Get()
+        .iVal;
+}
+
+void CQvdrawX::PrintDirect(long printerDC, short printMonochrome)
+{
+    Call("PrintDirect", {CComVariant(VariantFromI4(std::int32_t(printerDC))), Short(printMonochrome)});
+}

@@ -43,8 +43,34 @@ public:
     void Put(const std::string& member, const VARIANT& value);
     CComVariant Call(const std::string& member, const std::vector<CComVariant>& arguments = {});
 
-    // The member the automation object does more around than forwarding.
+    // The control's members one by one, each through Get, Put or Call by its name.
+    void SetPrintRectangleLeft(float value);
+    void SetPrintRectangleRight(float value);
+    void SetPrintRectangleTop(float value);
+    void SetPrintRectangleBottom(float value);
+    void SetPrintRectangleMargin(float value);
+    void SetEditorWindowLeft(short value);
+    void SetEditorWindowRight(short value);
+    void SetEditorWindowTop(short value);
+    void SetEditorWindowBottom(short value);
+    void SetShowDrawingTemplates(BOOL value);
+    void SetMaximizeEditorWindow(BOOL value);
+    std::string GetQvdrawVersion();
     void OpenDrawingEditor();
+    void LoadFromByteArray(const CComVariant& bytes);
+    void LoadFromString(const CComVariant& text);
+    void LoadFromFile(const std::string& path);
+    CComVariant StoreToByteArray();
+    CComVariant StoreToString();
+    void StoreToFile(const std::string& path);
+    CComVariant Execute(const std::string& command, const CComVariant& parm);
+    float GetSceneDimension(short dimension, const std::string& units);
+    void ImportFromFile(const std::string& path);
+    void ExportToFile(const std::string& fileName, short colorBitsPerPixel, short pixelsPerInch, float width,
+                      float height, float margin, const std::string& options);
+    short PrintEx(const std::string& printerName, const std::string& scaleOptions, float left, float top,
+                  float right, float bottom, const std::string& options);
+    void PrintDirect(long printerDC, short printMonochrome);
 
 private:
     COleControlSite& Site();

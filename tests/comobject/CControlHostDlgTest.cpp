@@ -15,6 +15,7 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -139,6 +140,58 @@ TEST_F(CControlHostDlgTest, TheWrapperCreatesTheControlAnywhereAndPassesItsError
     }
     CoFreeUnusedLibraries();
     EXPECT_FALSE(CoIsModuleLoaded(CORVANE_QVDRAWX_MODULE));
+}
+
+// Each typed member reaches the control's own member: what one sets another reads back.
+TEST_F(CControlHostDlgTest, TheWrappersMembersReachTheControlsOwn)
+{
+    ASSERT_EQ(CallModuleEntryPoint(CORVANE_QVDRAWX_MODULE, "DllRegisterServer"), S_OK);
+    {
+        QWidget window;
+        COleControlContainer container(window);
+        CQvdrawX control;
+        ASSERT_TRUE(control.Create(container, QRect(0, 0, 100, 80), 7));
+        control.SetPrintRectangleLeft(1.25f);
+        control.SetPrintRectangleRight(7.5f);
+        control.SetPrintRectangleTop(0.5f);
+        control.SetPrintRectangleBottom(10.0f);
+        control.SetPrintRectangleMargin(0.125f);
+        control.SetEditorWindowLeft(11);
+        control.SetEditorWindowRight(222);
+        control.SetEditorWindowTop(33);
+        control.SetEditorWindowBottom(444);
+        control.SetShowDrawingTemplates(FALSE);
+        control.SetMaximizeEditorWindow(FALSE);
+        const std::pair<DISPID, float> floats[] = {{1, 1.25f}, {2, 7.5f}, {3, 0.5f}, {4, 10.0f}, {5, 0.125f}};
+        for (const auto& [id, value] : floats)
+            EXPECT_FLOAT_EQ(control.GetProperty(id, VT_R4).fltVal, value) << id;
+        const std::pair<DISPID, short> shorts[] = {{6, 11}, {7, 222}, {8, 33}, {9, 444}};
+        for (const auto& [id, value] : shorts)
+            EXPECT_EQ(control.GetProperty(id, VT_I2).iVal, value) << id;
+        EXPECT_EQ(control.GetProperty(10, VT_BOOL).boolVal, VARIANT_FALSE);
+        EXPECT_EQ(control.GetProperty(11, VT_BOOL).boolVal, VARIANT_FALSE);
+        EXPECT_EQ(control.GetQvdrawVersion(), "2.0.0.0");
+        EXPECT_FLOAT_EQ(control.GetSceneDimension(0, "Feet"), 0.0f);
+
+        // A drawing stored one way loads back the other, and through a file.
+        const CComVariant text = control.StoreToString();
+        const CComVariant bytes = control.StoreToByteArray();
+        EXPECT_EQ(text.Type(), VT_BSTR);
+        EXPECT_NE(bytes.Type(), VT_EMPTY);
+        control.LoadFromString(text);
+        control.LoadFromByteArray(bytes);
+        const std::string path = dir.File("stored.qvd");
+        control.StoreToFile(path);
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+        control.LoadFromFile(path);
+        try {
+            control.Execute("Zap", CComVariant());
+            ADD_FAILURE() << "the control's error must come through";
+        } catch (const COleDispatchException& error) {
+            EXPECT_EQ(error.GetDescription(), "Unrecognized Execute command: Zap");
+        }
+    }
+    CoFreeUnusedLibraries();
 }
 
 TEST_F(CControlHostDlgTest, WithoutTheStandardControlTheWrapperHasNothingToCall)
