@@ -94,6 +94,8 @@ public:
     void SelectTool(UINT id, int toolCode) { m_core.PressToolButton({id, toolCode}); }
     void UpdateToolCommand(int toolCode, CCmdUI& ui) { m_core.UpdateToolButton(toolCode, ui); }
     void OnStripeEraser() { m_core.OnStripeEraser(); }
+    // The Basic Drawing Tools button: its menu of drawing tools, dropped below it.
+    void OnBasicDrawingTools() { m_core.OnCmdMsg(kCmdIdDrawingTools); }
     // Enabled only on a streets layer, checked while the drawing's answer is false.
     void OnUpdateStripeEraser(CCmdUI& ui) { m_core.UpdateStripeCommand(kCmdIdStripeEraser, false, ui); }
     // The system's settings changed: the cached printer context goes, as with 0x46B.

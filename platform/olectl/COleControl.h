@@ -6,6 +6,7 @@
 // MouseDown; keeps a modified flag; and tells its site when a modal dialog starts and ends.
 #include "CPropExchange.h"
 #include "OleInterfaces.h"
+#include "platform/com/CAutomationException.h"
 #include "platform/com/CComPtr.h"
 #include "platform/com/CDispatchObject.h"
 
@@ -37,6 +38,13 @@ public:
     }
     COleControl(CComModule& module, DispatchTarget target, TypeAttributes dispatchType, std::string progId);
     ~COleControl() override;
+
+    // Ends the member being called with the error its client is told: the code, the text
+    // and the help context.
+    [[noreturn]] static void ThrowError(HRESULT code, const std::string& description, std::uint32_t helpContext = 0)
+    {
+        ::ThrowError(code, description, helpContext);
+    }
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override;
