@@ -12,4 +12,9 @@ public:
     static constexpr const char* kTypeName = "QVD Standard 2.1 Print Properties Page";
 
     explicit CPropPagePrint(CComModule& module);
+
+private:
+    // Binds each field to its box and to the control's property of the same name, which
+    // the page reads when it opens and writes back on apply.
+    void DoDataExchange();
 };

@@ -3,6 +3,11 @@
 
 CQvdrawXPropPage::CQvdrawXPropPage(CComModule& module) : COlePropertyPage(module, IDD, LoadString(kCaption))
 {
+    DoDataExchange();
+}
+
+void CQvdrawXPropPage::DoDataExchange()
+{
     BindProperty(9113, "EditorWindowBottom", FieldKind::Short);
     BindProperty(9107, "EditorWindowLeft", FieldKind::Short);
     BindProperty(9112, "EditorWindowRight", FieldKind::Short);

@@ -10,4 +10,9 @@ public:
     enum : UINT { IDD = 200, kCaption = 200 };
 
     explicit CQvdrawXPropPage(CComModule& module);
+
+private:
+    // Binds each field to its box and to the control's property of the same name, which
+    // the page reads when it opens and writes back on apply.
+    void DoDataExchange();
 };
