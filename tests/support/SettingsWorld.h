@@ -18,6 +18,9 @@ public:
     {
         SetDeliverable(Deliverable::DesktopProgram);
     }
+    ~SettingsWorld() { SetDeliverable(m_deliverable); }
+    SettingsWorld(const SettingsWorld&) = delete;
+    SettingsWorld& operator=(const SettingsWorld&) = delete;
 
     // The world's profile as a store is made over it: the shared file, the user's laid over
     // it when the store finds the installation.
@@ -57,6 +60,8 @@ public:
     TempDir user;
 
 private:
+    // The process's deliverable as the test found it, put back at the end.
+    const Deliverable m_deliverable = GetDeliverable();
     ScopedEnv m_system;
     ScopedEnv m_user;
     ScopedEnv m_data;
