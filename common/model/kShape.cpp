@@ -534,7 +534,7 @@ void kShape::DropTextLayout()
 
 void kShape::ForwardCommand2(kToolMsgRecord& record, kCmdGroup& group)
 {
-    RouteToMember(*this, &kShape::OnToolMessage, record, group);
+    RouteToolMessage(*this, record, group);
 }
 
 void kShape::DrawHighlighted(Sdc& dc)

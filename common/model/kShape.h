@@ -359,6 +359,12 @@ void RouteCommand(kShape& member, kCommandEvent& event, Group& group)
     RouteToMember(member, &kShape::OnCommand, event, group);
 }
 
+template <class Group>
+void RouteToolMessage(kShape& member, kToolMsgRecord& record, Group& group)
+{
+    RouteToMember(member, &kShape::OnToolMessage, record, group);
+}
+
 
 // Every id of the path is pushed in order, the root's own ExecuteCommand runs, and as
 // many ids are popped again.
